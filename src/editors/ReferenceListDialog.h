@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The shape of the System menu's list windows (race types, groups): one tab holding a list with
+// Add, Update and Delete beside it, OK and Cancel below. The list is rebuilt each time the window
+// becomes active; Delete and double-click act on the chosen row; a header click sorts by that column.
+// The first column is hidden and holds each row's object.
+class ReferenceListDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    QTreeWidget* list() const { return m_list; }
+    QPushButton* addButton() const { return m_add; }
+    QPushButton* updateButton() const { return m_update; }
+    QPushButton* deleteButton() const { return m_delete; }
+
+protected:
+    struct Layout {
+        QString title;
+        QString tabCaption;
+        QString listName;
+        QStringList headers; // the hidden first column's included
+        QList<int> widths;   // of the visible columns, in pixels
+        int minimumWidth;
+    };
+    ReferenceListDialog(const Layout& layout, QWidget* parent);
+
+    // Rebuilds the rows, choosing the row named name (the first row without a match).
+    virtual void reload(const QString& name) = 0;
+    virtual void addEntry() = 0;
+    virtual void updateEntry() = 0;
+    virtual void deleteEntry() = 0;
+
+    // For reload: empties the list, appends rows, then sorts and chooses.
+    void clearRows();
+    QTreeWidgetItem* appendRow(const QStringList& visibleTexts, void* object);
+    void finishRows(QTreeWidgetItem* chosen);
+    // The object of the chosen row; nullptr with none.
+    void* selectedObject() const;
+    // Reloads after an editor closed; the activation that follows the editor's closing then does not
+    // reload again and lose the row just chosen.
+    void reloadAfterEditor(const QString& name);
+
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QTreeWidget* m_list;
+    QPushButton* m_add;
+    QPushButton* m_update;
+    QPushButton* m_delete;
+    bool m_skipNextActivation = false;
+};
