@@ -165,20 +165,12 @@ TEST_F(Settings, TheDownloadServerIsReadFromTheFile) {
 TEST_F(Settings, AFileAsEditorsSaveItIsReadAndWrittenBackAlike) {
     const QStringList lines = {"[Other]", "Name=Gr\u00fc\u00dfe \u20ac", "[Quorvanti]", "First Time=N",
                                "MDI Width=9000"};
-    const QStringList written = {"[Other]",
-                                 "Name=Gr\u00fc\u00dfe \u20ac",
-                                 "[Quorvanti]",
-                                 "First Time=N",
-                                 "MDI Width=9000 ",
-                                 "Status Bar=Y",
-                                 "Tool Bar=Y",
-                                 "MDI Top=105  ",
-                                 "MDI Left=105  ",
-                                 "MDI Height=7920 ",
-                                 "MDI State=2",
-                                 "Splitter Left=2520 ",
-                                 "Download Server=download.quorvanti.invalid",
-                                 "Download Folder=/quorvanti/download/2002/"};
+    // Each key the program writes after the one that was there, in its order.
+    const QStringList written =
+        lines.mid(0, 4) + QString("MDI Width=9000 |Status Bar=Y|Tool Bar=Y|MDI Top=105  |MDI Left=105  |MDI "
+                                  "Height=7920 |MDI State=2|Splitter Left=2520 |Download "
+                                  "Server=download.quorvanti.invalid|Download Folder=/quorvanti/download/2002/")
+                              .split('|');
     const auto utf16 = [](QStringEncoder::Encoding e, const QString& text) {
         return QByteArray(QStringEncoder(e)(text));
     };

@@ -419,11 +419,7 @@ private slots:
         QVERIFY(!m_main->isMaximized());
         // Fitted to the screen, its buttons on it.
         const QRect area = m_main->screen()->availableGeometry();
-        QVERIFY2(area.contains(m_main->frameGeometry()), qPrintable(QStringLiteral("%1x%2 on %3x%4")
-                                                                        .arg(m_main->frameGeometry().width())
-                                                                        .arg(m_main->frameGeometry().height())
-                                                                        .arg(area.width())
-                                                                        .arg(area.height())));
+        QVERIFY(area.contains(m_main->frameGeometry()));
         QVERIFY(m_main->frameGeometry().width() > area.width() - 20);
         stop();
         QFile ini(settingsFilePath());
@@ -444,8 +440,7 @@ private slots:
         QCOMPARE(m_welcomes, 2);
         QVERIFY(m_main->isVisible());
         QCOMPARE(m_ui->boxes.size(), 1);
-        QVERIFY2(m_ui->boxes[0].text.startsWith(QStringLiteral("Quorvanti cannot read its settings file ")),
-                 qPrintable(m_ui->boxes[0].text));
+        QVERIFY(m_ui->boxes[0].text.startsWith(QStringLiteral("Quorvanti cannot read its settings file ")));
         stop();
         QCOMPARE(m_ui->boxes.size(), 1);
         struct stat st {};
