@@ -175,6 +175,48 @@ QByteArray fileStamp(const QString& path) {
            QByteArray::number(qint64(st.st_mtim.tv_nsec));
 }
 
+// What tells the file at path from any other: the same device and file, and the same size and time of change.
+// Empty when it cannot be read.
+QByteArray fileIdentity(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QByteArray();
+    return QByteArray::number(quint64(st.st_dev)) + ' ' + QByteArray::number(quint64(st.st_ino)) + ' ' +
+           fileStamp(path);
+}
+
+// The names datedPath gives after like, with ending after them.
+QRegularExpression datedNames(const QFileInfo& like, const QString& ending = QString()) {
+    return QRegularExpression(QStringLiteral("^%1-\\d{4}-\\d{2}-\\d{2}-\\d{6}(-\\d+)?\\.%2%3$")
+                                  .arg(QRegularExpression::escape(like.completeBaseName()),
+                                       QRegularExpression::escape(like.suffix()), QRegularExpression::escape(ending)));
+}
+
+// Removes what a stop left of a copy beside the backups: a copy in progress, under its name and ".part" (the
+// backup's own, or a kept copy's), and the name a kept copy had claimed but not yet taken, an empty file. Only
+// names the program makes are touched, only files (never a link), and of the dated names only one of no bytes: a
+// kept copy always has the bytes of the file it keeps. Where the backup is a link, the same is done beside the file
+// it leads to.
+void removeInterruptedCopies() {
+    QString unreachable;
+    QStringList likes = {defaultBackupPath(), backupFile(defaultBackupPath(), &unreachable)};
+    likes.removeAll(QString());
+    likes.removeDuplicates();
+    for (const QString& path : likes) {
+        const QFileInfo like(path);
+        const QRegularExpression claimed = datedNames(like);
+        const QRegularExpression copying = datedNames(like, QStringLiteral(".part"));
+        const QString backupCopying = like.fileName() + QStringLiteral(".part");
+        for (const QFileInfo& file : like.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden)) {
+            const QString name = file.fileName();
+            const bool leftOver = name == backupCopying || copying.match(name).hasMatch() ||
+                                  (file.size() == 0 && claimed.match(name).hasMatch());
+            if (leftOver && !file.isSymLink())
+                QFile::remove(file.filePath());
+        }
+    }
+}
+
 void rememberRows(const QString& path, qint64 rows) {
     const QByteArray stamp = fileStamp(path);
     if (rows < 0 || stamp.isEmpty())
@@ -573,10 +615,7 @@ QString backupToOffer() {
     if (QFileInfo::exists(backup))
         return backup;
     // The names keptBackupPath and keptDataFilePath give; newest first, by the time each was last written.
-    const QFileInfo like(backup);
-    const QRegularExpression dated(
-        QStringLiteral("^%1-\\d{4}-\\d{2}-\\d{2}-\\d{6}(-\\d+)?\\.%2$")
-            .arg(QRegularExpression::escape(like.completeBaseName()), QRegularExpression::escape(like.suffix())));
+    const QRegularExpression dated = datedNames(QFileInfo(backup));
     for (const QFileInfo& copy : QDir(backupsDir()).entryInfoList(QDir::Files, QDir::Time))
         if (dated.match(copy.fileName()).hasMatch() && readsEveryPage(copy.filePath()))
             return copy.filePath();
@@ -649,6 +688,7 @@ bool backupDatabase(const QString& destination, bool reopen) {
 }
 
 DataFileFound findDataFile(const QString& path) {
+    removeInterruptedCopies();
     const QString restoring = restoringPath(path);
     const QFileInfo info(path);
     if (info.exists()) {
@@ -751,8 +791,8 @@ bool restoreDataFile(const QString& source, QString* error, QString* kept) {
     // What the restore replaces is kept beside the backups first, damaged or not: it may hold what the backup
     // does not. A file of no bytes holds nothing.
     QString keptAs;
-    const qint64 size = QFileInfo(data).isFile() ? QFileInfo(data).size() : 0;
-    if (size > 0) {
+    const QByteArray asItWas = fileIdentity(data);
+    if (QFileInfo(data).isFile() && QFileInfo(data).size() > 0) {
         QString why;
         if (!keepCopy(data, defaultBackupPath(), &keptAs, &why, [] { restoreStep("claimed"); })) {
             *error = QStringLiteral("The data file '%1' was not replaced: a copy of it could not be kept as %2.\n\n%3")
@@ -769,9 +809,10 @@ bool restoreDataFile(const QString& source, QString* error, QString* kept) {
     QString why;
     if (!renameOver(side, data, &why)) {
         QFile::remove(side);
-        // The kept copy goes only while the data file is there as it was: a rename that failed half way
-        // (some file systems remove the file replaced first) leaves the copy as the data file's only one.
-        if (QFileInfo(data).size() == size) {
+        // The kept copy goes only while the data file is there as it was, the same file unchanged: a rename that
+        // failed half way (some file systems remove the file replaced first, a network share may report a rename
+        // it made) leaves the copy as the data file's only one.
+        if (keptAs.isEmpty() || fileIdentity(data) == asItWas) {
             QFile::remove(keptAs);
             *error = QStringLiteral("The data file '%1' was not replaced, and is as it was: the restored copy could "
                                     "not take its place.\n\n%2")
