@@ -136,6 +136,8 @@ bool loadSettings() {
     const QString refusal = profileFileRefusal(settingsFilePath());
     if (!refusal.isEmpty()) {
         settings = SettingsRecord{};
+        setDownloadHost(QString());
+        setDownloadFolder(QString());
         passedOver() = settingsFilePath();
         showStop(QStringLiteral("Quorvanti cannot read its settings file %1: %2.\n\nQuorvanti starts with its "
                                 "default settings, and leaves the file as it is.")
