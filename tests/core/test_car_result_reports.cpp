@@ -5,6 +5,7 @@
 // ("D1"), a bonus entry 15 ("Top Bonus"); car 16 belongs to race type 2.
 
 #include "Rows.h"
+#include "SmallDisk.h"
 #include "TestDataFile.h"
 #include "data/Feedback.h"
 #include "data/Paths.h"
@@ -17,6 +18,7 @@
 #include "reports/generators/ReportPackageReport.h"
 #include "reports/generators/ReportPipeline.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -426,10 +428,54 @@ TEST_F(CarResultReports, PackageBorderAndEmptyChoice) {
     EXPECT_EQ(data.ui().boxes[0].text, "Error generating report rp00070000.html");
     EXPECT_EQ(data.ui().boxes[0].icon, MsgIcon::Critical);
     EXPECT_TRUE(opened.isEmpty());
-    EXPECT_EQ(pageLines("rp00070000.html").size(), 14);
-    // The navigation page that could not be finished is not left half written.
+    // The navigation page that could not be finished is not left half written, and no frameset page names it.
     EXPECT_FALSE(QFileInfo::exists(reportFilePath("7nav.html")));
+    EXPECT_FALSE(QFileInfo::exists(reportFilePath("rp00070000.html")));
     EXPECT_FALSE(isReportFileOpen(getReportFileHandle("RP")));
+}
+
+// A package stopped by a page the folder refuses (a folder in its place; a full disk where one can be
+// mounted): no frameset page names a navigation page that is not there, and an earlier package stays whole.
+TEST_F(CarResultReports, APackageStoppedOnTheWayLeavesAnEarlierPackageWhole) {
+    addRaces();
+    chooseColumns("RP", {107, 108});
+    const auto stopped = [&](const QString& why) {
+        EXPECT_EQ(createReportPackage(3, 12, true), "") << qPrintable(why);
+        EXPECT_EQ(data.ui().boxes.size(), 1u) << qPrintable(why);
+        EXPECT_TRUE(opened.isEmpty()) << qPrintable(why);
+        EXPECT_FALSE(isReportFileOpen(getReportFileHandle("RP"))) << qPrintable(why);
+        data.ui().clear();
+    };
+
+    // The Car/Driver Stats page cannot take its name: the package ends before its navigation page is put in place.
+    ASSERT_TRUE(QDir().mkpath(reportFilePath("ds00030000.html")));
+    stopped("a folder in the way");
+    EXPECT_FALSE(QFileInfo::exists(reportFilePath("3nav.html")));
+    EXPECT_FALSE(QFileInfo::exists(reportFilePath("rp00030000.html")));
+
+    ASSERT_TRUE(QDir().rmdir(reportFilePath("ds00030000.html")));
+    ASSERT_EQ(createReportPackage(3, 12, false), "rp00030000.html");
+    const QStringList frameset = pageLines("rp00030000.html");
+    const QStringList nav = pageLines("3nav.html");
+    ASSERT_EQ(nav.size(), 10);
+    ASSERT_TRUE(QFile::remove(reportFilePath("rr00120000.html")));
+    ASSERT_TRUE(QDir().mkpath(reportFilePath("rr00120000.html")));
+    stopped("a folder in the way of a package there");
+    EXPECT_EQ(pageLines("rp00030000.html"), frameset);
+    EXPECT_EQ(pageLines("3nav.html"), nav);
+    ASSERT_TRUE(QDir().rmdir(reportFilePath("rr00120000.html")));
+
+    // Room for two of the package's pages.
+    SmallDisk disk(8);
+    if (!disk.ok())
+        GTEST_SKIP() << qPrintable(disk.why());
+    const QString reports = reportsDir();
+    setReportsDir(disk.path());
+    stopped("a full disk");
+    const QStringList left = QDir(disk.path()).entryList(QDir::Files);
+    EXPECT_FALSE(left.contains("rp00030000.html")) << qPrintable(left.join(' '));
+    EXPECT_FALSE(left.contains("3nav.html")) << qPrintable(left.join(' '));
+    setReportsDir(reports);
 }
 
 TEST_F(CarResultReports, PackageRunsEveryShippedReportInItsOrder) {

@@ -8,6 +8,7 @@
 #include "data/UiServices.h"
 #include "data/cConnection.h"
 #include "data/cRaceStatusCollection.h"
+#include "platform/SaveFile.h"
 #include "posting/cRacesCollection.h"
 #include "posting/cTeamResultsCollection.h"
 
@@ -272,6 +273,7 @@ TEST(RestoreCrash, KilledAtEveryStepLeavesAWholeDataFile) {
         TestDataFile::exec("UPDATE teams SET team_name = 'current'");
         gConnection->CloseConnection();
         const QByteArray current = bytesOf(dataFilePath());
+        ASSERT_TRUE(QFile(QDir(backupsDir()).filePath("quorvanti30-notes.qv")).open(QIODevice::WriteOnly));
 
         // The restore runs in a child process that is killed as it reaches the step.
         const pid_t child = ::fork();
@@ -294,15 +296,15 @@ TEST(RestoreCrash, KilledAtEveryStepLeavesAWholeDataFile) {
         ASSERT_TRUE(connectDatabase());
         EXPECT_EQ(teamNames(), std::strcmp(step, "renamed") == 0 ? "saved" : "current");
         EXPECT_FALSE(QFileInfo::exists(restoreSidePath()));
-        // Once kept, the data file replaced is there whole beside the backups; its name alone is never offered.
-        const QStringList kept = QDir(backupsDir()).entryList({"quorvanti30-*.qv"});
-        const bool named = std::strcmp(step, "claimed") == 0;
-        if (named || std::strcmp(step, "kept") == 0 || std::strcmp(step, "renamed") == 0) {
-            ASSERT_EQ(kept.size(), 1);
-            EXPECT_EQ(bytesOf(QDir(backupsDir()).filePath(kept[0])), named ? QByteArray() : current);
-            EXPECT_EQ(backupToOffer().isEmpty(), named);
+        // Once kept, the data file replaced is there whole beside the backups. A name claimed but not yet taken
+        // (an empty file) and the copy in progress (".part") are gone; a user's empty file of another name stays.
+        const QStringList kept = QDir(backupsDir()).entryList({"quorvanti30-*"});
+        if (std::strcmp(step, "kept") == 0 || std::strcmp(step, "renamed") == 0) {
+            ASSERT_EQ(kept.size(), 2) << qPrintable(kept.join(' '));
+            EXPECT_EQ(bytesOf(QDir(backupsDir()).filePath(kept[0])), current);
+            EXPECT_FALSE(backupToOffer().isEmpty());
         } else {
-            EXPECT_TRUE(kept.isEmpty()) << qPrintable(kept.join(' '));
+            EXPECT_EQ(kept, QStringList{"quorvanti30-notes.qv"});
         }
         EXPECT_EQ(fileMode(dataFilePath()), 0600u);
         EXPECT_TRUE(data.ui().boxes.isEmpty()) << qPrintable(data.ui().lastBoxText());
@@ -784,6 +786,17 @@ TEST(DamagedFiles, ABackupDamagedInsideIsNotRestoredAndADamagedDataFileIsNotBack
             QFile::remove(dataFilePath());
     });
     const QString copy = keptDataFilePath();
+    EXPECT_FALSE(restoreDataFile(older, &error));
+    EXPECT_EQ(bytesOf(copy), current);
+    EXPECT_TRUE(error.contains("The data file as it was is kept as " + copy)) << qPrintable(error);
+
+    // Or another file of the same size took its place: its copy stays as well.
+    ASSERT_TRUE(QFile::rename(copy, dataFilePath()));
+    setRestoreStepHook([](const char* step) {
+        QString why;
+        if (std::strcmp(step, "kept") == 0 && QFile::remove(restoreSidePath()))
+            saveWholeFile(dataFilePath(), QByteArray(bytesOf(dataFilePath()).size(), 'x'), &why);
+    });
     EXPECT_FALSE(restoreDataFile(older, &error));
     EXPECT_EQ(bytesOf(copy), current);
     EXPECT_TRUE(error.contains("The data file as it was is kept as " + copy)) << qPrintable(error);

@@ -3,12 +3,16 @@
 #include "data/TextFiles.h"
 #include "exchange/FtpTransfer.h"
 #include "platform/Profile.h"
+#include "platform/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QStringEncoder>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 // Readable failures.
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -156,6 +160,53 @@ TEST_F(Settings, TheDownloadServerIsReadFromTheFile) {
     EXPECT_EQ(downloadFolder(), QStringLiteral("/quorvanti/download/2002/"));
 }
 
+// As editors save it (Notepad's UTF-16 with CR LF among them): read, and written back in its own encoding and
+// line ends, other programs' sections kept.
+TEST_F(Settings, AFileAsEditorsSaveItIsReadAndWrittenBackAlike) {
+    const QStringList lines = {"[Other]", "Name=Gr\u00fc\u00dfe \u20ac", "[Quorvanti]", "First Time=N",
+                               "MDI Width=9000"};
+    // Each key the program writes after the one that was there, in its order.
+    const QStringList written =
+        lines.mid(0, 4) + QString("MDI Width=9000 |Status Bar=Y|Tool Bar=Y|MDI Top=105  |MDI Left=105  |MDI "
+                                  "Height=7920 |MDI State=2|Splitter Left=2520 |Download "
+                                  "Server=download.quorvanti.invalid|Download Folder=/quorvanti/download/2002/")
+                              .split('|');
+    const auto utf16 = [](QStringEncoder::Encoding e, const QString& text) {
+        return QByteArray(QStringEncoder(e)(text));
+    };
+    const auto cp1252 = [](const QString& text) { return text.toLatin1().replace('?', '\x80'); };
+    const struct {
+        const char* name;
+        std::function<QByteArray(const QString&)> encode;
+        QString lineEnd;
+        bool lastLineEnded;
+    } cases[] = {
+        {"UTF-8, LF", [](const QString& t) { return t.toUtf8(); }, "\n", true},
+        {"UTF-8 with a mark, CR LF", [](const QString& t) { return "\xEF\xBB\xBF" + t.toUtf8(); }, "\r\n", true},
+        {"Notepad's UTF-16 LE, CR LF", [&](const QString& t) { return "\xFF\xFE" + utf16(QStringEncoder::Utf16LE, t); },
+         "\r\n", true},
+        {"UTF-16 BE, CR", [&](const QString& t) { return "\xFE\xFF" + utf16(QStringEncoder::Utf16BE, t); }, "\r", true},
+        {"Windows-1252, CR LF, no last line end", cp1252, "\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QFile f(settingsFilePath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.encode(lines.join(c.lineEnd) + (c.lastLineEnded ? c.lineEnd : QString())));
+        }
+        settings = SettingsRecord{};
+        ASSERT_TRUE(loadSettings());
+        EXPECT_EQ(settings.firstTime, QStringLiteral("N"));
+        EXPECT_EQ(settings.mdiWidth, QStringLiteral("9000 "));
+        ASSERT_TRUE(saveSettings());
+        QFile f(settingsFilePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.encode(written.join(c.lineEnd) + c.lineEnd));
+        EXPECT_TRUE(m_ui->boxes.isEmpty());
+    }
+}
+
 TEST_F(Settings, MeasuresAreHeldWithinTheKeys) {
     EXPECT_EQ(twipsField(123456), QStringLiteral("32767"));
     EXPECT_EQ(twipsField(32767.9), QStringLiteral("32767"));
@@ -174,17 +225,67 @@ TEST_F(Settings, FolderKeepsItsCase) {
 }
 
 TEST_F(Settings, UnreadableFileIsReported) {
-    // A folder in the file's place cannot be read as a file, whoever runs the test.
-    ASSERT_TRUE(QDir().mkpath(settingsFilePath()));
+    // A link to the process's own memory, whose first page is never mapped: its reading fails with an I/O
+    // error, whoever runs the test.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), settingsFilePath()));
     settings.firstTime = QStringLiteral("N");
     EXPECT_FALSE(loadSettings());
     ASSERT_EQ(m_ui->boxes.size(), 1);
     EXPECT_TRUE(m_ui->boxes[0].text.startsWith(QStringLiteral("Error trying to access ") + settingsFilePath() +
-                                               QStringLiteral(" file.\n\nError: ")))
+                                               QStringLiteral(" file.\n\nError: 57/")))
         << m_ui->boxes[0].text.toStdString();
     EXPECT_EQ(m_ui->boxes[0].title, QStringLiteral("Quorvanti Error"));
     EXPECT_EQ(fileErrorFlag, QStringLiteral("Y"));
     EXPECT_EQ(settings.firstTime, QStringLiteral("N")); // not read, kept
+}
+
+// What is no settings file (a folder, a pipe, a link to a device that gives bytes without end, a file far
+// larger than settings can be) is passed over with the defaults and one box, at once, and is left as it is.
+TEST_F(Settings, AFileThatIsNoSettingsFileIsPassedOverAndLeftAsItIs) {
+    const QString path = settingsFilePath();
+    const QByteArray large = "[Quorvanti]\nFirst Time=N\n" + QByteArray(2 << 20, ';');
+    const struct {
+        const char* name;
+        std::function<bool()> make;
+        QString why;
+    } cases[] = {
+        {"folder", [&] { return QDir().mkpath(path); }, "it is a folder, not a file"},
+        {"pipe", [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
+         "it is a named pipe, not a file"},
+        {"link to /dev/zero", [&] { return QFile::link("/dev/zero", path); }, "it is a device, not a file"},
+        {"2 MB",
+         [&] {
+             QString error;
+             return saveWholeFile(path, large, &error);
+         },
+         QStringLiteral("it holds %1 bytes, far more than a settings file can").arg(large.size())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.make());
+        m_ui->clear();
+        settings.firstTime = QStringLiteral("N");
+        EXPECT_FALSE(loadSettings());
+        ASSERT_EQ(m_ui->boxes.size(), 1);
+        EXPECT_EQ(m_ui->boxes[0].text, "Quorvanti cannot read its settings file " + path + ": " + c.why +
+                                           ".\n\nQuorvanti starts with its default settings, and leaves the file as "
+                                           "it is.");
+        EXPECT_EQ(m_ui->boxes[0].title, QStringLiteral("Quorvanti Message"));
+        EXPECT_EQ(settings.firstTime, QStringLiteral("Y"));
+        EXPECT_EQ(settings.mdiWidth, QStringLiteral("10455"));
+
+        const QFileInfo before(path);
+        EXPECT_FALSE(saveSettings());
+        EXPECT_EQ(m_ui->boxes.size(), 1);
+        const QFileInfo after(path);
+        EXPECT_EQ(after.isSymLink(), before.isSymLink());
+        EXPECT_EQ(after.isDir(), before.isDir());
+        EXPECT_EQ(after.size(), before.size());
+        if (QFileInfo(path).isDir())
+            ASSERT_TRUE(QDir().rmdir(path));
+        else
+            ASSERT_TRUE(QFile::remove(path));
+    }
 }
 
 TEST_F(Settings, UnwritableFolderIsReported) {

@@ -401,6 +401,52 @@ private slots:
         QCOMPARE(m_main->frameGeometry().width(), pixelsX(9000, m_main.get()));
     }
 
+    // QV.INI as people leave it: saved by Notepad (UTF-16 with CR LF) with a window larger than the screen, or
+    // a pipe in its place.
+    void aSettingsFileAsPeopleLeaveItIsReadOrPassedOver() {
+        QVERIFY(start());
+        stop();
+        QCOMPARE(m_welcomes, 1);
+        const QString notepad = QStringLiteral("[Quorvanti]\r\nFirst Time=N\r\nMDI State=0\r\nMDI Left=0\r\nMDI "
+                                               "Top=0\r\nMDI Width=28500\r\nMDI Height=17250\r\n");
+        {
+            QFile ini(settingsFilePath());
+            QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ini.write("\xFF\xFE" + QByteArray(reinterpret_cast<const char*>(notepad.utf16()), notepad.size() * 2));
+        }
+        QVERIFY(start());
+        QCOMPARE(m_welcomes, 1);
+        QVERIFY(!m_main->isMaximized());
+        // Fitted to the screen, its buttons on it.
+        const QRect area = m_main->screen()->availableGeometry();
+        QVERIFY(area.contains(m_main->frameGeometry()));
+        QVERIFY(m_main->frameGeometry().width() > area.width() - 20);
+        stop();
+        QFile ini(settingsFilePath());
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QByteArray bytes = ini.readAll();
+        ini.close();
+        QVERIFY(bytes.startsWith("\xFF\xFE"));
+        const QString text =
+            QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+        QCOMPARE(text.count(QStringLiteral("First Time=N\r\n")), 1);
+        QCOMPARE(text.count(QLatin1Char('\0')), 0);
+        QVERIFY(m_ui->boxes.isEmpty());
+
+        // A pipe: the start goes on at once with the defaults and says so; the exit leaves the pipe.
+        QVERIFY(QFile::remove(settingsFilePath()));
+        QVERIFY(::mkfifo(QFile::encodeName(settingsFilePath()).constData(), 0600) == 0);
+        QVERIFY(start());
+        QCOMPARE(m_welcomes, 2);
+        QVERIFY(m_main->isVisible());
+        QCOMPARE(m_ui->boxes.size(), 1);
+        QVERIFY(m_ui->boxes[0].text.startsWith(QStringLiteral("Quorvanti cannot read its settings file ")));
+        stop();
+        QCOMPARE(m_ui->boxes.size(), 1);
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(settingsFilePath()).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+    }
+
     void unreadableDataFileEndsTheStart() {
         QDir().mkpath(dataFolder());
         QFile junk(dataFilePath());

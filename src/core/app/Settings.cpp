@@ -34,6 +34,12 @@ QString& folderOverride() {
     return folder;
 }
 
+// The settings file the start passed over (see loadSettings), which the exit leaves as it is.
+QString& passedOver() {
+    static QString path;
+    return path;
+}
+
 bool readsAsNumber(const QString& text, double* value) {
     bool ok = false;
     *value = text.trimmed().toDouble(&ok);
@@ -124,6 +130,21 @@ int fieldNumber(const QString& field) {
 
 bool loadSettings() {
     fileErrorFlag = QStringLiteral("N");
+    passedOver().clear();
+    // A pipe, a device or a huge file under the settings file's name is no settings file: the start goes on
+    // with the defaults rather than wait on it or read it without end.
+    const QString refusal = profileFileRefusal(settingsFilePath());
+    if (!refusal.isEmpty()) {
+        settings = SettingsRecord{};
+        setDownloadHost(QString());
+        setDownloadFolder(QString());
+        passedOver() = settingsFilePath();
+        showStop(QStringLiteral("Quorvanti cannot read its settings file %1: %2.\n\nQuorvanti starts with its "
+                                "default settings, and leaves the file as it is.")
+                     .arg(QDir::toNativeSeparators(settingsFilePath()), refusal));
+        fileErrorFlag = QStringLiteral("Y");
+        return false;
+    }
     if (!readKey(QStringLiteral("First Time"), QStringLiteral("Y"), 1, &settings.firstTime))
         return false;
     checkFlag(&settings.firstTime);
@@ -176,6 +197,11 @@ bool loadDownloadSettings() {
 
 bool saveSettings() {
     fileErrorFlag = QStringLiteral("N");
+    // The start has said why the file there is left as it is.
+    if (passedOver() == settingsFilePath() && !profileFileRefusal(settingsFilePath()).isEmpty()) {
+        fileErrorFlag = QStringLiteral("Y");
+        return false;
+    }
     return writeKey(QStringLiteral("First Time"), QStringLiteral("N")) &&
            writeKey(QStringLiteral("Status Bar"), fixedWidth(settings.statusBar, 1)) &&
            writeKey(QStringLiteral("Tool Bar"), fixedWidth(settings.toolBar, 1)) &&

@@ -24,6 +24,8 @@ void setSettingsFolder(const QString& folder);
 
 // Reads every key into `settings`, replacing what cannot be used by its default. A file that cannot be
 // read shows the error box, sets fileErrorFlag to "Y" and returns false; keys not yet read keep their values.
+// A file that cannot be a settings file (a pipe, a device, a folder, a huge file) is passed over: a box says
+// so, every key takes its default, and saveSettings leaves the file as it is.
 bool loadSettings();
 // The download server ("Download Server", host[:port]) and its folder of series files ("Download
 // Folder"), read into the FTP client; loadSettings reads them too. Errors as for loadSettings.

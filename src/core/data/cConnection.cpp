@@ -5,22 +5,16 @@
 #include "data/IDatabase.h"
 #include "data/Paths.h"
 #include "data/Schema.h"
-#include "platform/SaveFile.h"
+#include "platform/FileCopies.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <thread>
-#include <unistd.h>
 
 std::unique_ptr<cConnection> gConnection;
 
@@ -38,97 +32,6 @@ std::function<void(const char*)>& restoreStepHook() {
 void restoreStep(const char* step) {
     if (restoreStepHook())
         restoreStepHook()(step);
-}
-
-// The data holds the user's leagues, teams and owners' contact data: no other local user may read it.
-constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
-
-// Creates an empty file that only its owner can read and write; the engine then fills it, and gives its
-// journal the same mode. Messages name shown, when given, in place of path.
-bool createOwnerOnly(const QString& path, QString* error, const QString& shown = QString()) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kOwnerOnly);
-    if (fd < 0) {
-        *error = QStringLiteral("The file '%1' cannot be created: %2")
-                     .arg(shown.isEmpty() ? path : shown, QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
-    ::close(fd);
-    return true;
-}
-
-// Flushes a file, or a folder's entries after a rename, to the disk.
-void syncPath(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Puts from in the place of to in one step: at every moment to names either the old file or the new one.
-bool renameOver(const QString& from, const QString& to, QString* error) {
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
-        *error = QStringLiteral("The file '%1' cannot be replaced: %2")
-                     .arg(to, QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
-    syncPath(QFileInfo(to).absolutePath());
-    return true;
-}
-
-QString fullDiskText(const QString& file) {
-    return QStringLiteral("The disk that holds '%1' is full.").arg(QFileInfo(file).absolutePath());
-}
-
-// Copies source to a new owner-only file at target, flushed to the disk; never over a file that is there.
-// halfwayStep, when given, is passed to the restore's step hook once half of the bytes are written. Messages
-// name shown, when given, in place of target: a temporary name means nothing to the user.
-bool copyOwnerOnly(const QString& source, const QString& target, QString* error, const char* halfwayStep = nullptr,
-                   const QString& shown = QString()) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("The file '%1' cannot be read: %2").arg(source, in.errorString());
-        return false;
-    }
-    const QString named = shown.isEmpty() ? target : shown;
-    if (!createOwnerOnly(target, error, named))
-        return false;
-    QFile out(target);
-    bool ok = out.open(QIODevice::WriteOnly);
-    const qint64 half = halfwayStep ? in.size() / 2 : -1;
-    constexpr qint64 kChunk = 1 << 20;
-    QByteArray buffer(kChunk, Qt::Uninitialized);
-    while (ok && !in.atEnd()) {
-        const qint64 want = out.pos() < half ? qMin(kChunk, half - out.pos()) : kChunk;
-        const qint64 got = in.read(buffer.data(), want);
-        if (got <= 0) {
-            *error = QStringLiteral("The file '%1' cannot be read: %2").arg(source, in.errorString());
-            out.close();
-            QFile::remove(target);
-            return false;
-        }
-        ok = out.write(buffer.constData(), got) == got;
-        if (ok && out.pos() == half && half > 0) {
-            out.flush();
-            restoreStep(halfwayStep);
-        }
-    }
-    // Every byte of the source, and the disk has them: a write cut short by a full disk may not say so.
-    errno = 0;
-    ok = ok && out.flush() && out.size() == in.size() && ::fsync(out.handle()) == 0;
-    if (!ok && diskIsFull(target)) {
-        *error = fullDiskText(target);
-        out.close();
-        QFile::remove(target);
-    } else if (!ok) {
-        *error = QStringLiteral("The file '%1' cannot be written: %2")
-                     .arg(named, out.error() != QFileDevice::NoError ? out.errorString()
-                                 : errno != 0                        ? QString::fromLocal8Bit(std::strerror(errno))
-                                              : QStringLiteral("not every byte could be written."));
-        out.close();
-        QFile::remove(target);
-    }
-    return ok;
 }
 
 // Where a restore puts its copy of the chosen file before it replaces the data file at dataPath.
@@ -272,6 +175,48 @@ QByteArray fileStamp(const QString& path) {
            QByteArray::number(qint64(st.st_mtim.tv_nsec));
 }
 
+// What tells the file at path from any other: the same device and file, and the same size and time of change.
+// Empty when it cannot be read.
+QByteArray fileIdentity(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QByteArray();
+    return QByteArray::number(quint64(st.st_dev)) + ' ' + QByteArray::number(quint64(st.st_ino)) + ' ' +
+           fileStamp(path);
+}
+
+// The names datedPath gives after like, with ending after them.
+QRegularExpression datedNames(const QFileInfo& like, const QString& ending = QString()) {
+    return QRegularExpression(QStringLiteral("^%1-\\d{4}-\\d{2}-\\d{2}-\\d{6}(-\\d+)?\\.%2%3$")
+                                  .arg(QRegularExpression::escape(like.completeBaseName()),
+                                       QRegularExpression::escape(like.suffix()), QRegularExpression::escape(ending)));
+}
+
+// Removes what a stop left of a copy beside the backups: a copy in progress, under its name and ".part" (the
+// backup's own, or a kept copy's), and the name a kept copy had claimed but not yet taken, an empty file. Only
+// names the program makes are touched, only files (never a link), and of the dated names only one of no bytes: a
+// kept copy always has the bytes of the file it keeps. Where the backup is a link, the same is done beside the file
+// it leads to.
+void removeInterruptedCopies() {
+    QString unreachable;
+    QStringList likes = {defaultBackupPath(), backupFile(defaultBackupPath(), &unreachable)};
+    likes.removeAll(QString());
+    likes.removeDuplicates();
+    for (const QString& path : likes) {
+        const QFileInfo like(path);
+        const QRegularExpression claimed = datedNames(like);
+        const QRegularExpression copying = datedNames(like, QStringLiteral(".part"));
+        const QString backupCopying = like.fileName() + QStringLiteral(".part");
+        for (const QFileInfo& file : like.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden)) {
+            const QString name = file.fileName();
+            const bool leftOver = name == backupCopying || copying.match(name).hasMatch() ||
+                                  (file.size() == 0 && claimed.match(name).hasMatch());
+            if (leftOver && !file.isSymLink())
+                QFile::remove(file.filePath());
+        }
+    }
+}
+
 void rememberRows(const QString& path, qint64 rows) {
     const QByteArray stamp = fileStamp(path);
     if (rows < 0 || stamp.isEmpty())
@@ -392,70 +337,6 @@ bool exportCopy(SqlDatabase& db, const QString& temp, QString* error) {
     }
     syncPath(temp);
     return true;
-}
-
-// Where a copy of file is kept instead of being replaced: in the folder of like, named after like with the
-// time file was last written (quorvanti30-2026-03-01-181502.qv), and never a name already in use.
-QString datedPath(const QString& file, const QString& like) {
-    const QFileInfo info(like);
-    const QString stem = QDir(info.absolutePath())
-                             .filePath(info.completeBaseName() + QLatin1Char('-') +
-                                       QFileInfo(file).lastModified().toString(QStringLiteral("yyyy-MM-dd-HHmmss")));
-    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-    QString path = stem + suffix;
-    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
-        path = stem + QStringLiteral("-%1").arg(n) + suffix;
-    return path;
-}
-
-// Gives the whole file at from the name datedPath gives file: the name is first made exclusively, as an empty
-// file (the next name where another file came to be there meanwhile), and the rename then puts from in its
-// place. No file that was there is written over, and no second name is asked of the file system, which FAT and
-// exFAT drives and some network shares cannot give. A stop between the two steps leaves an empty file under
-// the name, which holds nothing and is never offered as a backup. claimedStep, when given, is passed to the
-// restore's step hook between them. *keptAs gets the name.
-bool moveToDatedName(const QString& from, const QString& file, const QString& like, QString* keptAs, QString* error,
-                     const char* claimedStep = nullptr) {
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        *keptAs = datedPath(file, like);
-        fd = ::open(QFile::encodeName(*keptAs).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kOwnerOnly);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0) {
-        *error = QStringLiteral("The file '%1' cannot be created: %2")
-                     .arg(*keptAs, QString::fromLocal8Bit(std::strerror(errno)));
-        keptAs->clear();
-        return false;
-    }
-    ::close(fd);
-    if (claimedStep)
-        restoreStep(claimedStep);
-    if (!renameOver(from, *keptAs, error)) {
-        QFile::remove(*keptAs);
-        keptAs->clear();
-        return false;
-    }
-    return true;
-}
-
-// Copies file whole, with the time it was last written, under the name datedPath(file, like) gives it (see
-// moveToDatedName): a copy cut short is never under that name, so it never passes for a kept file.
-bool keepCopy(const QString& file, const QString& like, QString* keptAs, QString* error) {
-    const QString shown = datedPath(file, like);
-    const QString part = shown + QStringLiteral(".part");
-    QFile::remove(part);
-    bool kept = copyOwnerOnly(file, part, error, nullptr, shown);
-    if (kept) {
-        QFile copy(part);
-        if (copy.open(QIODevice::ReadWrite))
-            copy.setFileTime(QFileInfo(file).lastModified(), QFileDevice::FileModificationTime);
-        copy.close();
-        kept = moveToDatedName(part, file, like, keptAs, error, "claimed");
-    }
-    QFile::remove(part);
-    return kept;
 }
 
 // Puts a complete copy at temp in the place of destination in one step. The previous file at destination,
@@ -734,10 +615,7 @@ QString backupToOffer() {
     if (QFileInfo::exists(backup))
         return backup;
     // The names keptBackupPath and keptDataFilePath give; newest first, by the time each was last written.
-    const QFileInfo like(backup);
-    const QRegularExpression dated(
-        QStringLiteral("^%1-\\d{4}-\\d{2}-\\d{2}-\\d{6}(-\\d+)?\\.%2$")
-            .arg(QRegularExpression::escape(like.completeBaseName()), QRegularExpression::escape(like.suffix())));
+    const QRegularExpression dated = datedNames(QFileInfo(backup));
     for (const QFileInfo& copy : QDir(backupsDir()).entryInfoList(QDir::Files, QDir::Time))
         if (dated.match(copy.fileName()).hasMatch() && readsEveryPage(copy.filePath()))
             return copy.filePath();
@@ -810,6 +688,7 @@ bool backupDatabase(const QString& destination, bool reopen) {
 }
 
 DataFileFound findDataFile(const QString& path) {
+    removeInterruptedCopies();
     const QString restoring = restoringPath(path);
     const QFileInfo info(path);
     if (info.exists()) {
@@ -886,7 +765,8 @@ bool restoreDataFile(const QString& source, QString* error, QString* kept) {
         kept->clear();
     QFile::remove(side);
     // The copy is named as the data file it becomes: its own name means nothing to the user.
-    if (!copyOwnerOnly(source, side, error, "copying", data))
+    const auto halfCopied = [] { restoreStep("copying"); };
+    if (!copyOwnerOnly(source, side, error, halfCopied, data))
         return false;
     restoreStep("copied");
     // The copy passes every check the open makes, is read whole, and is brought up to date, before it
@@ -911,10 +791,10 @@ bool restoreDataFile(const QString& source, QString* error, QString* kept) {
     // What the restore replaces is kept beside the backups first, damaged or not: it may hold what the backup
     // does not. A file of no bytes holds nothing.
     QString keptAs;
-    const qint64 size = QFileInfo(data).isFile() ? QFileInfo(data).size() : 0;
-    if (size > 0) {
+    const QByteArray asItWas = fileIdentity(data);
+    if (QFileInfo(data).isFile() && QFileInfo(data).size() > 0) {
         QString why;
-        if (!keepCopy(data, defaultBackupPath(), &keptAs, &why)) {
+        if (!keepCopy(data, defaultBackupPath(), &keptAs, &why, [] { restoreStep("claimed"); })) {
             *error = QStringLiteral("The data file '%1' was not replaced: a copy of it could not be kept as %2.\n\n%3")
                          .arg(data, keptDataFilePath(), why);
             QFile::remove(side);
@@ -929,9 +809,10 @@ bool restoreDataFile(const QString& source, QString* error, QString* kept) {
     QString why;
     if (!renameOver(side, data, &why)) {
         QFile::remove(side);
-        // The kept copy goes only while the data file is there as it was: a rename that failed half way
-        // (some file systems remove the file replaced first) leaves the copy as the data file's only one.
-        if (QFileInfo(data).size() == size) {
+        // The kept copy goes only while the data file is there as it was, the same file unchanged: a rename that
+        // failed half way (some file systems remove the file replaced first, a network share may report a rename
+        // it made) leaves the copy as the data file's only one.
+        if (keptAs.isEmpty() || fileIdentity(data) == asItWas) {
             QFile::remove(keptAs);
             *error = QStringLiteral("The data file '%1' was not replaced, and is as it was: the restored copy could "
                                     "not take its place.\n\n%2")

@@ -273,7 +273,16 @@ CURLcode drive(CURL* h, const QDeadlineTimer& deadline) {
             result = CURLE_OPERATION_TIMEDOUT;
             break; // taking the request off the driver ends it and closes its connection
         }
-        curl_multi_poll(s.driver, nullptr, 0, kAnswerEveryMs, nullptr);
+        // Between a server's answer to EPSV and the data connection's socket, libcurl names no socket to wait
+        // on and is to be called again at once: a slice's wait there cost 40 ms on many pages of a publish
+        // (bench/publish). Without a socket to wait on it is only given a moment.
+        fd_set reading, writing, failing;
+        FD_ZERO(&reading);
+        FD_ZERO(&writing);
+        FD_ZERO(&failing);
+        int highest = -1;
+        curl_multi_fdset(s.driver, &reading, &writing, &failing, &highest);
+        curl_multi_poll(s.driver, nullptr, 0, highest < 0 ? 1 : kAnswerEveryMs, nullptr);
         keepAnswering();
         if (s.stopped) {
             result = CURLE_ABORTED_BY_CALLBACK;

@@ -6,9 +6,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QStringEncoder>
 #include <QStringList>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+// A settings file holds a few hundred bytes. A file of more than a mebibyte under its name is some other file (a
+// log, a disk's copy) that no key is worth reading whole for.
+constexpr qint64 kMostProfileBytes = 1 << 20;
 
 // The error numbers file errors have always been reported with.
 int fileErrorNumber(QFileDevice::FileError e) {
@@ -23,6 +34,65 @@ int fileErrorNumber(QFileDevice::FileError e) {
     default:
         return 75; // path/file access error
     }
+}
+
+bool failedWith(int reason, QString* error, int* errorNumber) {
+    *error = qt_error_string(reason);
+    *errorNumber = reason == EACCES || reason == EPERM ? 70 : reason == EIO ? 57 : 75;
+    return false;
+}
+
+// Why a file of this kind and size cannot be read as a profile file; empty when it can.
+QString refusalOf(const struct stat& st) {
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("it is a folder, not a file");
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("it is a named pipe, not a file");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return QStringLiteral("it is a device, not a file");
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("it is not a file");
+    if (st.st_size > kMostProfileBytes)
+        return QStringLiteral("it holds %1 bytes, far more than a settings file can").arg(qint64(st.st_size));
+    return QString();
+}
+
+// How a profile file was written, so that its replacement is written alike: in the encoding and with the line
+// ends its editor used.
+struct ProfileForm {
+    enum Encoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, Windows1252 };
+    Encoding encoding = Utf8;
+    QString lineEnd = QStringLiteral("\n");
+};
+
+ProfileForm::Encoding encodingOf(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFF\xFE"))
+        return ProfileForm::Utf16LE;
+    if (bytes.startsWith("\xFE\xFF"))
+        return ProfileForm::Utf16BE;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return ProfileForm::Utf8Bom;
+    return bytes.isValidUtf8() ? ProfileForm::Utf8 : ProfileForm::Windows1252;
+}
+
+QByteArray encoded(const QString& text, ProfileForm::Encoding encoding) {
+    switch (encoding) {
+    case ProfileForm::Utf16LE:
+        return "\xFF\xFE" + QByteArray(QStringEncoder(QStringEncoder::Utf16LE)(text));
+    case ProfileForm::Utf16BE:
+        return "\xFE\xFF" + QByteArray(QStringEncoder(QStringEncoder::Utf16BE)(text));
+    case ProfileForm::Utf8Bom:
+        return "\xEF\xBB\xBF" + text.toUtf8();
+    case ProfileForm::Windows1252: {
+        QByteArray bytes;
+        if (encodeCp1252(text, &bytes))
+            return bytes;
+        break; // a character 8-bit text cannot hold: UTF-8, which is read back alike
+    }
+    case ProfileForm::Utf8:
+        break;
+    }
+    return text.toUtf8();
 }
 
 bool isSectionLine(const QString& line, QString* name) {
@@ -44,28 +114,55 @@ QString keyOf(const QString& line) {
     return line.left(eq).trimmed();
 }
 
-bool readLines(const QString& path, QStringList* lines, QString* error, int* errorNumber) {
-    QFile file(path);
-    if (!file.exists())
-        return true;
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        *error = file.errorString();
-        *errorNumber = fileErrorNumber(file.error());
+// The lines of the file, which ends them with CR LF, LF or CR, and how it was written; no lines for a file that
+// is not there. A file that is no regular file, or far larger than a settings file, is refused: reading a pipe
+// would wait for another program, a device can give bytes without end.
+bool readLines(const QString& path, QStringList* lines, ProfileForm* form, QString* error, int* errorNumber) {
+    // Opened without waiting, so that a pipe in the file's place is refused rather than read.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR || failedWith(errno, error, errorNumber);
+    const auto closed = qScopeGuard([fd] { ::close(fd); });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return failedWith(errno, error, errorNumber);
+    *error = refusalOf(st);
+    QByteArray bytes;
+    char chunk[16384];
+    while (error->isEmpty()) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return failedWith(errno, error, errorNumber);
+        if (n == 0)
+            break;
+        bytes.append(chunk, n);
+        if (bytes.size() > kMostProfileBytes)
+            *error =
+                QStringLiteral("it holds more than %1 bytes, far more than a settings file can").arg(kMostProfileBytes);
+    }
+    if (!error->isEmpty()) {
+        *errorNumber = 75;
         return false;
     }
     // Edited by hand as often as written by the program: any editor's encoding, a byte order mark too.
-    const QString text = decodeText(file.readAll());
-    if (file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
-        *errorNumber = fileErrorNumber(file.error());
-        return false;
+    form->encoding = encodingOf(bytes);
+    const QString text = decodeText(bytes);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != QLatin1Char('\n') && text[i] != QLatin1Char('\r'))
+            continue;
+        const qsizetype end =
+            text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n') ? 2 : 1;
+        if (lines->isEmpty())
+            form->lineEnd = text.mid(i, end);
+        lines->append(text.mid(start, i - start));
+        i += end - 1;
+        start = i + 1;
     }
-    *lines = text.split(QLatin1Char('\n'));
-    if (!lines->isEmpty() && lines->last().isEmpty())
-        lines->removeLast();
-    for (QString& l : *lines)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
+    if (start < text.size())
+        lines->append(text.mid(start));
     return true;
 }
 
@@ -74,7 +171,8 @@ bool readLines(const QString& path, QStringList* lines, QString* error, int* err
 bool readProfileString(const QString& path, const QString& section, const QString& key, const QString& defaultValue,
                        int maxChars, QString* value, QString* error, int* errorNumber) {
     QStringList lines;
-    if (!readLines(path, &lines, error, errorNumber))
+    ProfileForm form;
+    if (!readLines(path, &lines, &form, error, errorNumber))
         return false;
     QString found = defaultValue;
     bool inSection = false;
@@ -98,7 +196,8 @@ bool readProfileString(const QString& path, const QString& section, const QStrin
 bool writeProfileString(const QString& path, const QString& section, const QString& key, const QString& value,
                         QString* error, int* errorNumber) {
     QStringList lines;
-    if (!readLines(path, &lines, error, errorNumber))
+    ProfileForm form;
+    if (!readLines(path, &lines, &form, error, errorNumber))
         return false;
     const QString entry = key + QLatin1Char('=') + value;
     int sectionLine = -1;
@@ -136,9 +235,14 @@ bool writeProfileString(const QString& path, const QString& section, const QStri
     QDir().mkpath(QFileInfo(path).absolutePath());
     // Other programs' sections live in the same file: a copy cut short must never take its place.
     QFileDevice::FileError failure = QFileDevice::NoError;
-    if (!saveWholeFile(path, lines.join(QLatin1Char('\n')).toUtf8() + '\n', error, &failure)) {
+    if (!saveWholeFile(path, encoded(lines.join(form.lineEnd) + form.lineEnd, form.encoding), error, &failure)) {
         *errorNumber = fileErrorNumber(failure);
         return false;
     }
     return true;
+}
+
+QString profileFileRefusal(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? refusalOf(st) : QString();
 }

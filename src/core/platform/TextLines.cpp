@@ -2,6 +2,8 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+
 namespace {
 
 // Windows-1252 differs from Latin-1 only in 0x80-0x9F. The five bytes it leaves undefined keep
@@ -53,6 +55,23 @@ QString decodeText(const QByteArray& bytes) {
         rest = rest.sliced(std::min(rest.size(), end + lineEnd));
     }
     return text;
+}
+
+bool encodeCp1252(QStringView text, QByteArray* bytes) {
+    bytes->resize(text.size());
+    char* out = bytes->data();
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            *out++ = char(u);
+            continue;
+        }
+        const char16_t* high = std::find(std::begin(kCp1252High), std::end(kCp1252High), u);
+        if (high == std::end(kCp1252High))
+            return false;
+        *out++ = char(0x80 + (high - std::begin(kCp1252High)));
+    }
+    return true;
 }
 
 TextLineReader::TextLineReader(QIODevice* device, qsizetype maxLineBytes)

@@ -16,6 +16,8 @@ class QIODevice;
 QString decodeTextLine(QByteArrayView bytes);
 // A whole file's bytes as text, line ends kept as they are; a byte order mark is dropped.
 QString decodeText(const QByteArray& bytes);
+// The text as 8-bit Windows text; false when a character of it has no such byte.
+bool encodeCp1252(QStringView text, QByteArray* bytes);
 
 // Reads a text file line by line, holding only the line being read. Lines end at CR LF, LF or CR;
 // the last line counts also without a line end, and a file that ends with a line end has no empty

@@ -305,19 +305,28 @@ void frmMain::applyGeometry() {
         QRect(pixelsX(fieldNumber(settings.mdiLeft), this), pixelsY(fieldNumber(settings.mdiTop), this),
               pixelsX(fieldNumber(settings.mdiWidth), this), pixelsY(fieldNumber(settings.mdiHeight), this));
     // A place on a screen that is gone (a monitor unplugged, a smaller desktop) would open the window where
-    // it cannot be seen or reached: it comes back at the default place on the primary screen.
-    const auto reachable = [this](const QRect& r) {
-        for (const QScreen* screen : QGuiApplication::screens()) {
-            const QRect seen = screen->availableGeometry().intersected(r);
-            if (seen.width() >= 40 && seen.height() >= 40)
-                return true;
+    // it cannot be seen or reached: it comes back at the default place on the primary screen. A window larger
+    // than the screen it opens on (saved on a larger one, or edited in the file) would have its buttons off
+    // it: it is fitted to that screen's free area, and moved as far as it must to lie within it.
+    const QScreen* home = nullptr;
+    qint64 seenMost = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect seen = screen->availableGeometry().intersected(m_outerAtStart);
+        if (seen.width() >= 40 && seen.height() >= 40 && qint64(seen.width()) * seen.height() > seenMost) {
+            seenMost = qint64(seen.width()) * seen.height();
+            home = screen;
         }
-        return false;
-    };
-    if (!reachable(m_outerAtStart) && QGuiApplication::primaryScreen()) {
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        m_outerAtStart.setSize(m_outerAtStart.size().boundedTo(screen.size()));
-        m_outerAtStart.moveTopLeft(screen.topLeft() + QPoint(pixelsX(105, this), pixelsY(105, this)));
+    }
+    if (!home && QGuiApplication::primaryScreen()) {
+        home = QGuiApplication::primaryScreen();
+        m_outerAtStart.moveTopLeft(home->availableGeometry().topLeft() +
+                                   QPoint(pixelsX(105, this), pixelsY(105, this)));
+    }
+    if (home) {
+        const QRect area = home->availableGeometry();
+        m_outerAtStart.setSize(m_outerAtStart.size().boundedTo(area.size()));
+        m_outerAtStart.moveLeft(qBound(area.left(), m_outerAtStart.left(), area.right() + 1 - m_outerAtStart.width()));
+        m_outerAtStart.moveTop(qBound(area.top(), m_outerAtStart.top(), area.bottom() + 1 - m_outerAtStart.height()));
     }
     move(m_outerAtStart.topLeft());
     resize(m_outerAtStart.size());

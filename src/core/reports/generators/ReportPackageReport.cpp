@@ -62,11 +62,13 @@ QString makeNavFileName(int leagueNmbr) {
     return QString::number(leagueNmbr) + QStringLiteral("nav.html");
 }
 
-// The package's pages after the frameset are written on the same file number under names of their own.
-void openPackageFile(ReportPage& page, const QString& fileName) {
-    closeReportFile(page.fileNumber());
+// The package's other pages are written on its file number under names of their own, each put in place
+// before the next is begun.
+void writePackageFile(ReportPage& page, const QString& fileName, const std::function<void()>& write) {
     if (!openReportFile(page.fileNumber(), fileName))
         throw ReportFolderError(QStringLiteral("Bad file name or number"), true);
+    write();
+    closeReportFile(page.fileNumber());
 }
 
 void writeFramesetPage(ReportPage& page, int leagueNmbr) {
@@ -118,16 +120,14 @@ void writeNavPage(ReportPage& page, int leagueNmbr, int raceNmbr) {
 
 QString createReportPackage(int leagueNmbr, int raceNmbr, bool show) {
     return runReport(kCode, [&](ReportPage& page) {
+        // The frameset page names the navigation page, which links the reports: it is put in place last, once
+        // they all are, so that a package stopped on the way (a full disk) leaves no frameset page naming a
+        // page that was never written. An earlier package's frameset page stays as it was.
+        page.nameFile({leagueNmbr, 0});
+        writePackageFile(page, makeBlankFileName(), [&] { writeBlankPage(page); });
+        writePackageFile(page, makeNavFileName(leagueNmbr), [&] { writeNavPage(page, leagueNmbr, raceNmbr); });
         page.open(leagueNmbr);
         writeFramesetPage(page, leagueNmbr);
-        openPackageFile(page, makeBlankFileName());
-        writeBlankPage(page);
-        openPackageFile(page, makeNavFileName(leagueNmbr));
-        writeNavPage(page, leagueNmbr, raceNmbr);
-        // The frameset page's name is the package's, whichever of its files was written last.
-        closeReportFile(page.fileNumber());
-        if (show)
-            openReportInBrowser(page.fileName());
-        return page.fileName();
+        return page.finish(show);
     });
 }

@@ -87,16 +87,21 @@ QString ReportPage::open(int firstNumber, int secondNumber) {
 }
 
 QString ReportPage::open(const QList<int>& numbers) {
+    nameFile(numbers);
+    if (runDepth > 1 && ReportRequestState::current().hasWritten(m_fileName))
+        throw PageWrittenAlready{};
+    if (!openReportFile(m_fileNumber, m_fileName))
+        throw ReportFolderError(QStringLiteral("Bad file name or number"), true);
+    return m_fileName;
+}
+
+QString ReportPage::nameFile(const QList<int>& numbers) {
     m_fileName = makeReportFileName(m_code, numbers);
     if (m_fileName.isEmpty())
         throw ReportRunError(QStringLiteral("Bad file name or number"));
     // File number 0 is no report's number: the catalogue has no row for the code.
     if (m_fileNumber == 0)
         throw ReportRunError(QStringLiteral("Bad file name or number"));
-    if (runDepth > 1 && ReportRequestState::current().hasWritten(m_fileName))
-        throw PageWrittenAlready{};
-    if (!openReportFile(m_fileNumber, m_fileName))
-        throw ReportFolderError(QStringLiteral("Bad file name or number"), true);
     m_columns = ReportRequestState::current().columns(m_code);
     return m_fileName;
 }

@@ -141,6 +141,9 @@ public:
     QString open(int firstNumber, int secondNumber = 0);
     // As above for a page whose content depends on more numbers than two (league, team, race).
     QString open(const QList<int>& numbers);
+    // Names the file and takes the chosen columns as open() does, without opening it: for a report that
+    // writes pages of other names on its file number before its own. Returns the file name.
+    QString nameFile(const QList<int>& numbers);
     // For a nested page: true, with the name set, when the request has put the page of these numbers in
     // place already, so that a report can skip its readings for a page it would not write.
     bool writtenInRequest(const QList<int>& numbers);
