@@ -295,8 +295,8 @@ TEST_F(PostingEngine, SiteScriptsSeeAndLeaveWhatTheChainsDo) {
         "UPDATE team_results SET points = points + 1, total_points = total_points + 3"
         " WHERE league_nmbr <> %league_nmbr% OR race_nmbr <> %race_nmbr%;\n" +
             sees,
-        // statements that fail, each with its box, and the rest still run
-        "UPDATE nowhere SET a = 1;\nSELECT abs(-9223372036854775807 - 1);\n"
+        // a statement that fails as it runs, with its box, and the rest still run
+        "SELECT abs(-9223372036854775807 - 1);\n"
         "UPDATE team_results SET adjustment = 4" +
             ownRows + " AND place = 1;\n" + sees,
         // what the engine leaves to the chain's later steps: a row added, one of a car held twice
@@ -665,6 +665,10 @@ TEST_F(Posting, SiteScriptThatDoesMoreThanChangeRowsFailsTheRaceAndKeepsTheEarli
         "UPDATE team_results SET adjustment = 7 WHERE league_nmbr = %league_nmbr%;\nSELECT "
         "hex(fts3_tokenizer('simple'));",
         "SELECT load_extension('/tmp/libnothing.so');",
+        // statements the engine cannot compile, which the others would change the rows without
+        "UPDATE team_results SET adjustment = 7 WHERE league_nmbr = %league_nmbr%;\nSELECT format('%d', 1);",
+        "UPDATE team_results SET adjustment = 7;\nSELECT 1 WHERE 'a' REGEXP 'a' OR json('{}') OR char_length('x');",
+        "UPDATE team_results SET adjustment = 7;\nUPDATE cars SET nothing = 1 WHER car_nmbr = 6;",
         QByteArray("UPDATE team_results SET adjustment = 7;\n") + '\0' + "\nSELECT 1;\n",
         "UPDATE team_results SET adjustment = 7;\n-- " + QByteArray(SqlScript::kMaxFileBytes, '-'),
     };
