@@ -26,6 +26,7 @@
 #include "exchange/Import.h"
 #include "posting/PostingMemory.h"
 #include "posting/RacePostingEngine.h"
+#include "posting/RacePostingUseCases.h"
 #include "posting/Scoring.h"
 #include "posting/SqlScript.h"
 #include "posting/cRaces.h"
@@ -535,7 +536,9 @@ TEST_F(PostingEngine, StandsBackWhereTheChainCouldBehaveDifferently) {
 class KillingUi final : public UiServices {
 public:
     explicit KillingUi(int n) : m_n(n) {}
-    int messageBox(const QString&, const QString&, MsgIcon, MsgButtons) override { return AnswerOk; }
+    int messageBox(const QString&, const QString&, MsgIcon, MsgButtons buttons) override {
+        return buttons == MsgButtons::YesNo ? AnswerYes : AnswerOk;
+    }
     void setStatusText(const QString&) override {}
     void setPointer(int) override {}
     int pointer() const override { return 0; }
@@ -902,19 +905,36 @@ TEST_F(Posting, KilledInTheMiddleLeavesTheEarlierPostingWhole) {
     ASSERT_FALSE(earlier.isEmpty());
     // Different results, so a half-written new posting could not pass for the old one.
     TestDataFile::exec("UPDATE results SET place = 8 - place WHERE race_nmbr = 1 AND place > 0");
+    // Race 1 posted again and race 2, which carried its totals from the old posting, declined: its rows, the
+    // summaries the standings sum, and the steps of race 1's posting.
+    QString race2Declined;
+    int race1Steps = 0;
+    {
+        Transaction tx;
+        data.ui().clear();
+        data.ui().answers = {AnswerNo};
+        cRaces race;
+        race.load(1);
+        postRaceAndSettle(race, askQuestion);
+        race1Steps = data.ui().progressSteps;
+        race2Declined = dumpPosting();
+    }
 
-    for (int steps : {1, 5, 20, 40}) {
+    // Killed while race 1 is posted, or once it is and race 2, answered Yes, is being posted: never race 1's
+    // new posting with race 2's made from the old one.
+    for (auto [steps, expected] : {std::pair(1, earlier), std::pair(5, earlier), std::pair(20, earlier),
+                                   std::pair(40, earlier), std::pair(race1Steps + 1, race2Declined)}) {
         const int status = inChild([steps] {
             KillingUi killer(steps);
             setUi(&killer);
             cRaces race;
             race.load(1);
-            postRace(race);
+            postRaceAndSettle(race, askQuestion);
         });
         ASSERT_TRUE(WIFSIGNALED(status)) << "posting finished before step " << steps;
         EXPECT_EQ(WTERMSIG(status), SIGKILL);
         EXPECT_TRUE(integrityOk());
-        EXPECT_EQ(dumpPosting(), earlier) << "killed at progress step " << steps;
+        EXPECT_EQ(dumpPosting(), expected) << "killed at progress step " << steps;
     }
 }
 
