@@ -113,7 +113,7 @@ bool post(const cRaces& race, const cRacesCollection& later, bool allLeaguesAtOn
     } catch (const PostingStopped&) {
         return false;
     }
-    return written() && tx.commit();
+    return tx.commit();
 }
 
 // The one box of a posting given up because the data file could not be written.
