@@ -398,7 +398,7 @@ TEST(SqlScript, RowsOnlyCompilesNothingButRowStatements) {
                             "SELECT max(i), upper('a') FROM n",
                             "SELECT 1; SELECT 2", ""})
         EXPECT_TRUE(db.compiles(sql)) << sql << " " << qPrintable(db.lastError());
-    // A statement the engine cannot compile is not a refusal: it runs and shows its own box.
+    // A statement the engine cannot compile is not a refusal of rows-only: the engine's reason is its own.
     EXPECT_FALSE(db.compiles("UPDATE nowhere SET a = 1"));
     EXPECT_FALSE(db.refused());
 }
@@ -736,17 +736,27 @@ TEST(SqlScript, RunsWithPlaceholders) {
     EXPECT_TRUE(runSqlScript("scoring.qv", 7, 12));
     EXPECT_TRUE(data.ui().boxes.isEmpty());
 
+    // Each statement sees the rows the ones before it wrote.
     writeFile(QDir(programFolder()).filePath("scoring.qv"),
               "INSERT INTO race_head_head VALUES (%race_nmbr%, %league_nmbr%, %league_nmbr%, 1);\n"
-              "INSERT INTO race_head_head VALUES (%RACE_NMBR%, 0, 0, 0);\n"
-              "INSERT INTO teams (team_nmbr, team_name) VALUES (%league_nmbr%, 'a;b');\n");
+              "INSERT INTO teams (team_nmbr, team_name) SELECT team_nmbr1, 'a;b' FROM race_head_head;\n");
     EXPECT_TRUE(runSqlScript("scoring.qv", -7, 12));
-    ASSERT_EQ(data.ui().boxes.size(), 1); // the capitalised placeholder is not replaced
-    EXPECT_TRUE(data.ui().boxes[0].text.contains("%RACE_NMBR%"));
+    EXPECT_TRUE(data.ui().boxes.isEmpty()) << qPrintable(data.ui().lastBoxText());
     EXPECT_EQ(TestDataFile::scalar("SELECT race_nmbr || ',' || league_nmbr || ',' || team_nmbr1 FROM race_head_head")
                   .toString(),
               "12,-7,-7");
     EXPECT_EQ(TestDataFile::scalar("SELECT team_name FROM teams WHERE team_nmbr = -7").toString(), "a;b");
+
+    // The capitalised placeholder is not replaced: the statement cannot be compiled, nothing of the script
+    // runs, and the one box names it.
+    writeFile(QDir(programFolder()).filePath("scoring.qv"),
+              "DELETE FROM race_head_head;\nINSERT INTO race_head_head VALUES (%RACE_NMBR%, 0, 0, 0);\n");
+    EXPECT_FALSE(runSqlScript("scoring.qv", -7, 12));
+    EXPECT_EQ(data.ui().boxes.size(), 1);
+    EXPECT_TRUE(data.ui().lastBoxText().endsWith("; the statement cannot be run; the race was not posted: INSERT INTO "
+                                                 "race_head_head VALUES (%RACE_NMBR%, 0, 0, 0)"))
+        << qPrintable(data.ui().lastBoxText());
+    EXPECT_EQ(TestDataFile::scalar("SELECT count(*) FROM race_head_head").toInt(), 1);
 }
 
 TEST(TextFiles, LinesEndAtCrLfLfOrCrWhereverTheReadsFall) {

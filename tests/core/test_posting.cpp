@@ -449,8 +449,8 @@ TEST_F(LaterRaces, PostingOffersEachLaterRaceWithResultsInSeasonOrder) {
     EXPECT_EQ(user.titles, (QStringList{"Quorvanti", "Quorvanti", "Quorvanti"}));
     EXPECT_EQ(user.buttons, (QList<MsgButtons>{MsgButtons::YesNo, MsgButtons::YesNo, MsgButtons::YesNo}));
     EXPECT_EQ(fates(outcome), (Fates{{2, Again}, {3, Unposted}, {4, Again}, {5, Again}}));
-    // After a posting every later posting stands until its race's turn comes.
-    EXPECT_EQ(user.postedAsked, (QStringList{"2 3 4 5", "2 4 5", "2 4 5"}));
+    // The later postings went with race 1's old one, and each comes back as its race is posted again.
+    EXPECT_EQ(user.postedAsked, (QStringList{"", "2", "2 4"}));
     EXPECT_EQ(user.events, (QStringList{"working", "ask", "ask", "ask", "done"}));
     EXPECT_EQ(postedLater(), "2 4 5");
     // Posted again in season order, each carrying the one before: race 1's 10 reach race 5.
@@ -488,6 +488,24 @@ TEST_F(LaterRaces, ADeclinedRaceAndEveryRaceAfterItLoseTheirPostings) {
     EXPECT_EQ(fates(outcome), (Fates{{2, Unposted}, {3, Unposted}, {4, Unposted}, {5, Unposted}}));
     EXPECT_EQ(postedLater(), "");
     EXPECT_TRUE(posted(1));
+
+    // A posting given up (too long a value in race 4's script) is as No: the race's went with race 1's, and
+    // the races after it would carry nothing from it. The standings sum the races posted.
+    for (int race : {4, 5})
+        post(race);
+    QFile script(QDir(programFolder()).filePath("scoring.qv"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("UPDATE cars SET sponsor = zeroblob(CASE %race_nmbr% WHEN 4 THEN 4194305 ELSE 1 END);");
+    script.close();
+    user = User();
+    outcome = postRaceAndSettle(*race(1), user.ask());
+    EXPECT_EQ(fates(outcome), (Fates{{2, Again}, {3, Unposted}, {4, LaterRaceFate::PostingFailed}, {5, Unposted}}));
+    EXPECT_EQ(postedLater(), "2");
+    EXPECT_TRUE(data.ui().lastBoxText().contains("bytes; the race was not posted: UPDATE cars"));
+    EXPECT_EQ(car3Total(2), row(501, 1, Bravo, 3).points + row(501, 2, Bravo, 3).points);
+    cLeagueStandingsCollection standings;
+    standings.load(501, 5, true);
+    EXPECT_EQ(standings.pointsForTeam(Bravo), summary(501, 1, Bravo).first + summary(501, 2, Bravo).first);
 }
 
 TEST_F(LaterRaces, ARaceWithoutResultsLosesItsPostingAndSettlesTheRacesAfterIt) {
@@ -659,6 +677,15 @@ TEST_F(LaterRaces, LaterRacesAreLeftAloneWhenNothingCarriesFromTheChange) {
     EXPECT_TRUE(outcome.later.empty());
     EXPECT_TRUE(user.texts.isEmpty());
     EXPECT_EQ(postedLater(), "2 3 4 5");
+
+    // Results stored again take race 1's posting away, and with it the later ones that carried from it: until
+    // race 1 is posted again, whether that is given up or cut off, no race counts from a posting that is gone.
+    post(1);
+    cResultsCollection results;
+    results.load(1);
+    ASSERT_TRUE(storeResultsUnpostingLater(*race(1), results));
+    EXPECT_FALSE(posted(1));
+    EXPECT_EQ(postedLater(), "");
 }
 
 TEST_F(Posting, InvalidScoringOptionLeavesTheLeagueWithoutRows) {

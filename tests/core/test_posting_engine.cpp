@@ -26,6 +26,7 @@
 #include "exchange/Import.h"
 #include "posting/PostingMemory.h"
 #include "posting/RacePostingEngine.h"
+#include "posting/RacePostingUseCases.h"
 #include "posting/Scoring.h"
 #include "posting/SqlScript.h"
 #include "posting/cRaces.h"
@@ -295,8 +296,8 @@ TEST_F(PostingEngine, SiteScriptsSeeAndLeaveWhatTheChainsDo) {
         "UPDATE team_results SET points = points + 1, total_points = total_points + 3"
         " WHERE league_nmbr <> %league_nmbr% OR race_nmbr <> %race_nmbr%;\n" +
             sees,
-        // statements that fail, each with its box, and the rest still run
-        "UPDATE nowhere SET a = 1;\nSELECT abs(-9223372036854775807 - 1);\n"
+        // a statement that fails as it runs, with its box, and the rest still run
+        "SELECT abs(-9223372036854775807 - 1);\n"
         "UPDATE team_results SET adjustment = 4" +
             ownRows + " AND place = 1;\n" + sees,
         // what the engine leaves to the chain's later steps: a row added, one of a car held twice
@@ -535,7 +536,9 @@ TEST_F(PostingEngine, StandsBackWhereTheChainCouldBehaveDifferently) {
 class KillingUi final : public UiServices {
 public:
     explicit KillingUi(int n) : m_n(n) {}
-    int messageBox(const QString&, const QString&, MsgIcon, MsgButtons) override { return AnswerOk; }
+    int messageBox(const QString&, const QString&, MsgIcon, MsgButtons buttons) override {
+        return buttons == MsgButtons::YesNo ? AnswerYes : AnswerOk;
+    }
     void setStatusText(const QString&) override {}
     void setPointer(int) override {}
     int pointer() const override { return 0; }
@@ -665,6 +668,10 @@ TEST_F(Posting, SiteScriptThatDoesMoreThanChangeRowsFailsTheRaceAndKeepsTheEarli
         "UPDATE team_results SET adjustment = 7 WHERE league_nmbr = %league_nmbr%;\nSELECT "
         "hex(fts3_tokenizer('simple'));",
         "SELECT load_extension('/tmp/libnothing.so');",
+        // statements the engine cannot compile, which the others would change the rows without
+        "UPDATE team_results SET adjustment = 7 WHERE league_nmbr = %league_nmbr%;\nSELECT format('%d', 1);",
+        "UPDATE team_results SET adjustment = 7;\nSELECT 1 WHERE 'a' REGEXP 'a' OR json('{}') OR char_length('x');",
+        "UPDATE team_results SET adjustment = 7;\nUPDATE cars SET nothing = 1 WHER car_nmbr = 6;",
         QByteArray("UPDATE team_results SET adjustment = 7;\n") + '\0' + "\nSELECT 1;\n",
         "UPDATE team_results SET adjustment = 7;\n-- " + QByteArray(SqlScript::kMaxFileBytes, '-'),
     };
@@ -898,19 +905,36 @@ TEST_F(Posting, KilledInTheMiddleLeavesTheEarlierPostingWhole) {
     ASSERT_FALSE(earlier.isEmpty());
     // Different results, so a half-written new posting could not pass for the old one.
     TestDataFile::exec("UPDATE results SET place = 8 - place WHERE race_nmbr = 1 AND place > 0");
+    // Race 1 posted again and race 2, which carried its totals from the old posting, declined: its rows, the
+    // summaries the standings sum, and the steps of race 1's posting.
+    QString race2Declined;
+    int race1Steps = 0;
+    {
+        Transaction tx;
+        data.ui().clear();
+        data.ui().answers = {AnswerNo};
+        cRaces race;
+        race.load(1);
+        postRaceAndSettle(race, askQuestion);
+        race1Steps = data.ui().progressSteps;
+        race2Declined = dumpPosting();
+    }
 
-    for (int steps : {1, 5, 20, 40}) {
+    // Killed while race 1 is posted, or once it is and race 2, answered Yes, is being posted: never race 1's
+    // new posting with race 2's made from the old one.
+    for (auto [steps, expected] : {std::pair(1, earlier), std::pair(5, earlier), std::pair(20, earlier),
+                                   std::pair(40, earlier), std::pair(race1Steps + 1, race2Declined)}) {
         const int status = inChild([steps] {
             KillingUi killer(steps);
             setUi(&killer);
             cRaces race;
             race.load(1);
-            postRace(race);
+            postRaceAndSettle(race, askQuestion);
         });
         ASSERT_TRUE(WIFSIGNALED(status)) << "posting finished before step " << steps;
         EXPECT_EQ(WTERMSIG(status), SIGKILL);
         EXPECT_TRUE(integrityOk());
-        EXPECT_EQ(dumpPosting(), earlier) << "killed at progress step " << steps;
+        EXPECT_EQ(dumpPosting(), expected) << "killed at progress step " << steps;
     }
 }
 

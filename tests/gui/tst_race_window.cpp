@@ -681,10 +681,11 @@ private slots:
         QVERIFY(!child<QProgressBar>("pbStatus")->isVisible());
     }
 
-    // Saving changed results takes the race's posting away: one box says so. Post Results, which
-    // posts the race right after its save, says nothing of it.
+    // Saving changed results takes the race's posting away, and the later race's that carried from it: one
+    // box says so. Post Results, which posts the race right after its save, says nothing of it.
     void savingChangedResultsSaysThePostingIsGone() {
         SeasonBuilder::post(1);
+        SeasonBuilder::post(2);
         open(1);
         tabs()->setCurrentIndex(frmRace::TabResults);
         type(cell(grid(), 0, 2), QStringLiteral("12"));
@@ -695,6 +696,7 @@ private slots:
         QCOMPARE(ui().boxes[0].title, QStringLiteral("Quorvanti"));
         QCOMPARE(count("SELECT laps_led FROM results WHERE race_nmbr = 1 AND car_nmbr = 1"), 12);
         QCOMPARE(postedRows(1), 0);
+        QCOMPARE(postedRows(2), 0);
 
         // A race without a posting is saved without a word.
         open(2);

@@ -11,6 +11,7 @@
 class IDatabase;
 
 // The box of a statement the engine rejected: "Error = " the engine's message " SQL = " the statement.
+// Held back once a write has failed while a WriteFailureScope is open: the work that opened it says so once.
 void showStatementError(const QString& error, const QString& sql);
 
 // The values of a query's rows, kept as the engine gave them: numbers as they are, texts in one block

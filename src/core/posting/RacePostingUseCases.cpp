@@ -1,6 +1,7 @@
 #include "posting/RacePostingUseCases.h"
 
 #include "data/Paths.h"
+#include "data/cConnection.h"
 #include "posting/PostingError.h"
 #include "posting/Scoring.h"
 #include "posting/cRaces.h"
@@ -8,6 +9,7 @@
 #include "posting/cResultsCollection.h"
 
 #include <QStringList>
+#include <functional>
 
 namespace {
 
@@ -45,59 +47,79 @@ QString laterRaceQuestion(const QString& raceName, LaterRacesCause cause, const 
     return QStringLiteral("The posting for ") + raceName + removed + QStringLiteral(".\r\n") + ask;
 }
 
-// results: every stored result, loaded or to be loaded.
-std::vector<LaterRaceSettled> settleLaterRaces(const cRacesCollection& later, cResultsCollection& results,
+// The races that carried their totals from a race's posting, read before it changes, with whether each
+// had a posting of its own then.
+struct LaterRaces {
+    cRacesCollection races;
+    std::vector<bool> hadPosting;
+
+    void read(int raceNmbr) {
+        loadRacesCarryingFrom(raceNmbr, races);
+        for (const cRaces& next : races)
+            hadPosting.push_back(racePosted(next.raceNmbr()));
+    }
+};
+
+// Offers the later races, whose postings went with the change, for posting again. results: every stored
+// result, loaded or to be loaded.
+std::vector<LaterRaceSettled> settleLaterRaces(const LaterRaces& later, cResultsCollection& results,
                                                LaterRacesCause cause, const QString& earlierRaceName,
                                                const AskUser& ask) {
-    // Once the posting they counted from is gone, the later postings are wrong whatever is answered:
-    // they go before anything is asked, so that the question tells what has happened.
-    const bool removedFirst = cause != LaterRacesCause::Posted;
     std::vector<const cRaces*> races;
-    std::vector<bool> hadPosting;
-    for (const cRaces& next : later) {
+    for (const cRaces& next : later.races)
         races.push_back(&next);
-        hadPosting.push_back(racePosted(next.raceNmbr()));
-    }
-    if (removedFirst)
-        for (const cRaces* next : races)
-            deleteRacePosting(*next);
     std::vector<LaterRaceSettled> settled;
-    // Once a race is declined, none after it can be right either.
+    // Once a race is declined, or its posting is given up, none after it can be right either.
     bool declined = false;
     for (size_t i = 0; i < races.size(); ++i) {
         const cRaces& next = *races[i];
         if (!declined && results.raceExists(next.raceNmbr())) {
             bool laterOnesToo = false;
             for (size_t j = i + 1; j < races.size() && !laterOnesToo; ++j)
-                laterOnesToo = hadPosting[j] || results.raceExists(races[j]->raceNmbr());
-            const QString question =
-                laterRaceQuestion(next.raceName(), removedFirst && hadPosting[i] ? cause : LaterRacesCause::Posted,
-                                  earlierRaceName, laterOnesToo);
+                laterOnesToo = later.hadPosting[j] || results.raceExists(races[j]->raceNmbr());
+            const bool removed = cause != LaterRacesCause::Posted && later.hadPosting[i];
+            const QString question = laterRaceQuestion(next.raceName(), removed ? cause : LaterRacesCause::Posted,
+                                                       earlierRaceName, laterOnesToo);
             if (ask(question, QString::fromLatin1(kProductName), MsgButtons::YesNo) == AnswerYes) {
                 const bool posted = postRace(next);
                 settled.push_back({next.raceNmbr(), posted ? LaterRaceFate::PostedAgain : LaterRaceFate::PostingFailed,
                                    next.raceName()});
+                declined = !posted;
                 continue;
             }
             declined = true;
         }
-        if (!removedFirst)
-            deleteRacePosting(next);
         settled.push_back({next.raceNmbr(), LaterRaceFate::Unposted, next.raceName()});
     }
     return settled;
 }
 
-// Settles the races read before the change, with the caller's progress shown while it runs.
-void settleAfterRemoval(RacePostingOutcome& outcome, const cRacesCollection& later, LaterRacesCause cause,
-                        const QString& earlierRaceName, const AskUser& ask, const PostingWork& working) {
-    if (later.isEmpty())
-        return;
-    if (working)
+// The race's own change, with the later races' postings deleted in the same transaction: at no moment do they
+// carry totals from a posting the race no longer has.
+bool changeUnpostingLater(const std::function<bool()>& change, const cRacesCollection& later) {
+    Transaction tx;
+    if (!tx.begun() || !change())
+        return false;
+    for (const cRaces& next : later)
+        if (!deleteRacePosting(next))
+            return false;
+    return tx.commit();
+}
+
+// The change and the later races settled after it; the caller's progress is shown while any later race is at
+// stake.
+void changeAndSettle(RacePostingOutcome& outcome, const std::function<bool()>& change, const LaterRaces& later,
+                     LaterRacesCause cause, const QString& earlierRaceName, const AskUser& ask,
+                     const PostingWork& working) {
+    const bool progress = working && !later.races.isEmpty();
+    if (progress)
         working(true);
-    cResultsCollection results;
-    outcome.later = settleLaterRaces(later, results, cause, earlierRaceName, ask);
-    if (working)
+    outcome.done = changeUnpostingLater(change, later.races);
+    if (outcome.done && !later.races.isEmpty()) {
+        cResultsCollection results;
+        outcome.later = settleLaterRaces(later, results, cause, earlierRaceName, ask);
+    }
+    if (progress)
         working(false);
 }
 
@@ -110,26 +132,29 @@ RacePostingOutcome postRaceAndSettle(const cRaces& race, const AskUser& ask, con
         working(true);
     cResultsCollection results;
     results.load();
-    if (results.raceExists(race.raceNmbr())) {
-        outcome.done = outcome.posted = postRace(race);
-        if (!outcome.done) {
-            // Given up as a whole, after its box: nothing the later races carry from has changed, and the race
-            // has the posting it had.
-            outcome.earlierPostingKept = racePosted(race.raceNmbr());
-            if (working)
-                working(false);
-            return outcome;
-        }
-    } else {
-        outcome.done = deleteRacePosting(race);
-    }
     // When no league carries totals through this race, the later postings are right as they stand.
-    cRacesCollection later;
-    loadRacesCarryingFrom(race.raceNmbr(), later);
-    outcome.later = settleLaterRaces(later, results, LaterRacesCause::Posted, race.raceName(), ask);
+    LaterRaces later;
+    later.read(race.raceNmbr());
+    if (results.raceExists(race.raceNmbr())) {
+        outcome.done = outcome.posted = postRaceUnpostingLater(race, later.races);
+        // Given up as a whole, after its box: the race has the posting it had, and the later races theirs.
+        if (!outcome.done)
+            outcome.earlierPostingKept = racePosted(race.raceNmbr());
+    } else {
+        outcome.done = deleteRacePostings(race, later.races);
+    }
+    if (outcome.done)
+        outcome.later = settleLaterRaces(later, results, LaterRacesCause::Posted, race.raceName(), ask);
     if (working)
         working(false);
     return outcome;
+}
+
+bool storeResultsUnpostingLater(const cRaces& race, cResultsCollection& results) {
+    cRacesCollection later;
+    if (!results.isEmpty() && racePosted(race.raceNmbr()))
+        loadRacesCarryingFrom(race.raceNmbr(), later);
+    return changeUnpostingLater([&] { return results.insertResults(); }, later);
 }
 
 RacePostingOutcome clearPostingAndSettle(const cRaces& race, const AskUser& ask, const PostingWork& working) {
@@ -139,12 +164,12 @@ RacePostingOutcome clearPostingAndSettle(const cRaces& race, const AskUser& ask,
         return outcome;
     outcome.confirmed = true;
     // Read before the posting goes: the later races carried their totals from it.
-    cRacesCollection later;
+    LaterRaces later;
     if (racePosted(race.raceNmbr()))
-        loadRacesCarryingFrom(race.raceNmbr(), later);
-    outcome.done = cResultsCollection().deletePosting(race.raceNmbr());
-    if (outcome.done)
-        settleAfterRemoval(outcome, later, LaterRacesCause::PostingCleared, race.raceName(), ask, working);
+        later.read(race.raceNmbr());
+    changeAndSettle(
+        outcome, [&] { return cResultsCollection().deletePosting(race.raceNmbr()); }, later,
+        LaterRacesCause::PostingCleared, race.raceName(), ask, working);
     return outcome;
 }
 
@@ -156,12 +181,12 @@ RacePostingOutcome clearResultsAndSettle(const cRaces& race, const AskUser& ask,
     outcome.confirmed = true;
     // The later races carried their totals from this posting, and a race with results is the one they
     // count from: without results it is passed over.
-    cRacesCollection later;
+    LaterRaces later;
     if (racePosted(race.raceNmbr()) || cResultsCollection().load(race.raceNmbr()) > 0)
-        loadRacesCarryingFrom(race.raceNmbr(), later);
-    outcome.done = cResultsCollection().deleteResults(race.raceNmbr());
-    if (outcome.done)
-        settleAfterRemoval(outcome, later, LaterRacesCause::ResultsCleared, race.raceName(), ask, working);
+        later.read(race.raceNmbr());
+    changeAndSettle(
+        outcome, [&] { return cResultsCollection().deleteResults(race.raceNmbr()); }, later,
+        LaterRacesCause::ResultsCleared, race.raceName(), ask, working);
     return outcome;
 }
 
@@ -177,12 +202,11 @@ RacePostingOutcome deleteRaceAndSettle(cRaces& race, const AskUser& ask, const P
     outcome.confirmed = true;
     // The later races carried their totals from the race's posting, and counted from it as a race with
     // results: they are read before it goes.
-    cRacesCollection later;
+    LaterRaces later;
     if (hasResults || racePosted(raceNmbr))
-        loadRacesCarryingFrom(raceNmbr, later);
-    outcome.done = race.deleteRow();
-    if (outcome.done)
-        settleAfterRemoval(outcome, later, LaterRacesCause::RaceDeleted, race.raceName(), ask, working);
+        later.read(raceNmbr);
+    changeAndSettle(
+        outcome, [&] { return race.deleteRow(); }, later, LaterRacesCause::RaceDeleted, race.raceName(), ask, working);
     return outcome;
 }
 

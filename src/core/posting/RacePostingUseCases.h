@@ -7,18 +7,20 @@
 #include <vector>
 
 class cRaces;
+class cResultsCollection;
 
 // What the user does to a race's posting, each with what it does to the races after it.
 //
 // Season totals run from race to race, so when a race's posting changes, the later races of its race
-// type that carried their totals from it (loadRacesCarryingFrom) are settled: each that has results is
-// offered for posting again, in season order; a race that is declined, every race after it and a race
-// without results lose their postings instead, since their totals can no longer be right.
+// type that carried their totals from it (loadRacesCarryingFrom) are settled. Their postings go in the
+// same transaction as the race's change, since their totals can no longer be right: however the work
+// ends, a later race has a posting made from the race's present one, or none. Then each that has results
+// is offered for posting again, in season order, until one is declined or its posting is given up: that
+// race and every race after it stay unposted, as does a race without results.
 //
 // The question is "Do you want to post results for " the name " now?" and, on a line of its own, what No
 // leaves unposted: the race, and the races after it when there are any with a posting or results. When
-// the race's posting or the race itself went, every later posting is gone before the first question, and
-// a race that had one is told so first.
+// the race's posting or the race itself went, a race that had a posting is told first that it went.
 //
 // Each use case puts its questions through ask. working(true) comes before races are posted or their
 // postings removed and working(false) once that is over, so the caller can show its progress bar and
@@ -29,7 +31,7 @@ using PostingWork = std::function<void(bool working)>;
 // What became of a later race.
 enum class LaterRaceFate {
     PostedAgain,   // the user said Yes and it was posted
-    PostingFailed, // the user said Yes and its posting was given up; it is as it was before
+    PostingFailed, // the user said Yes and its posting was given up: it stays unposted, as do the races after it
     Unposted,      // it has no posting now: declined, after a declined race, or without results
 };
 
@@ -56,6 +58,12 @@ struct RacePostingOutcome {
 // Post Results: posts the race when it has results, else removes its posting, then settles the later
 // races. A posting given up as a whole (its box shown) leaves the later races alone.
 RacePostingOutcome postRaceAndSettle(const cRaces& race, const AskUser& ask, const PostingWork& working = {});
+
+// Saving the race's changed results: stores them in place of its earlier ones (cResultsCollection::
+// insertResults), which takes the race's posting away, and with it the later races' postings, all in one
+// transaction. Nothing is asked: the race is to be posted again, and posting it settles them. False when
+// nothing was stored, after its box.
+bool storeResultsUnpostingLater(const cRaces& race, cResultsCollection& results);
 
 // Clear Posting: asks "Are you sure you want to delete the posting for " the name "?" (OK and Cancel,
 // titled with the race's name); on OK removes the race's posting in every league and settles the races

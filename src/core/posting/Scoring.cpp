@@ -27,26 +27,37 @@ cConnection* ownTransaction() {
     return db && !db->inTransaction() ? gConnection.get() : nullptr;
 }
 
+// Inside the caller's transaction; memory forgets what it knew of the races whose rows went.
+bool removePostings(const cRaces& race, const cRacesCollection& later, PostingMemory& memory) {
+    cResultsCollection results;
+    const auto remove = [&](int raceNmbr) {
+        if (!results.deleteTeamResultsSummary(raceNmbr) || !results.deleteTeamResults(raceNmbr))
+            return false;
+        memory.forgetRace(raceNmbr);
+        return true;
+    };
+    if (!remove(race.raceNmbr()))
+        return false;
+    for (const cRaces& next : later)
+        if (!remove(next.raceNmbr()))
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool deleteRacePosting(const cRaces& race) {
+    return deleteRacePostings(race, cRacesCollection());
+}
+
+bool deleteRacePostings(const cRaces& race, const cRacesCollection& later) {
     cConnection* own = ownTransaction();
     PostingMemory memory = own ? PostingMemory::take(*own) : PostingMemory();
     Transaction tx;
-    if (!tx.begun())
+    if (!tx.begun() || !removePostings(race, later, memory) || !tx.commit())
         return false;
-    cResultsCollection results;
-    if (!results.deleteTeamResultsSummary(race.raceNmbr()))
-        return false;
-    if (!results.deleteTeamResults(race.raceNmbr()))
-        return false;
-    if (!tx.commit())
-        return false;
-    if (own) {
-        // Only the race's rows went.
-        memory.forgetRace(race.raceNmbr());
+    if (own)
         PostingMemory::put(*own, std::move(memory));
-    }
     return true;
 }
 
@@ -57,7 +68,9 @@ bool postingEnded() {
     return gConnection && gConnection->getWorkSpace().ended();
 }
 
-bool post(const cRaces& race, bool allLeaguesAtOnce, const SqlScript& script, const WriteFailureScope& writes) {
+// later: the races whose postings go in the same transaction.
+bool post(const cRaces& race, const cRacesCollection& later, bool allLeaguesAtOnce, const SqlScript& script,
+          const WriteFailureScope& writes) {
     // A posting that is a transaction of its own keeps what it leaves for the next up to date.
     cConnection* own = ownTransaction();
     PostingMemory memory = own ? PostingMemory::take(*own) : PostingMemory();
@@ -67,9 +80,8 @@ bool post(const cRaces& race, bool allLeaguesAtOnce, const SqlScript& script, co
     // Once a write has failed, whatever followed it went on without rows that were never written: the
     // posting is given up whole rather than committed as the league-by-league steps left it.
     const auto written = [&] { return writes.failure() == SqlDatabase::WriteFailure::None; };
-    if (!deleteRacePosting(race))
+    if (!removePostings(race, later, memory))
         return false;
-    memory.forgetRace(race.raceNmbr());
     cLeagueCollection leagues;
     leagues.load(race.raceTypeNmbr());
     if (allLeaguesAtOnce) {
@@ -88,7 +100,7 @@ bool post(const cRaces& race, bool allLeaguesAtOnce, const SqlScript& script, co
         // A write of the engine's ended the transaction; it shows nothing, so the chain posts the race
         // afresh and shows what stops it.
         tx.rollback();
-        return post(race, false, script, writes);
+        return post(race, later, false, script, writes);
     }
     try {
         for (const cLeague& league : leagues) {
@@ -101,7 +113,7 @@ bool post(const cRaces& race, bool allLeaguesAtOnce, const SqlScript& script, co
     } catch (const PostingStopped&) {
         return false;
     }
-    return written() && tx.commit();
+    return tx.commit();
 }
 
 // The one box of a posting given up because the data file could not be written.
@@ -116,7 +128,7 @@ void tellWriteFailure(const cRaces& race, bool hadPosting) {
               QStringLiteral("; ") + postingGivenUpText(hadPosting) + QStringLiteral("."));
 }
 
-bool post(const cRaces& race, bool allLeaguesAtOnce) {
+bool post(const cRaces& race, const cRacesCollection& later, bool allLeaguesAtOnce) {
     setStatus(QStringLiteral("Posting Results ") + race.raceName());
     // Asked before anything is touched: a posting given up keeps it, and its box says so.
     const bool hadPosting = racePosted(race.raceNmbr());
@@ -127,7 +139,7 @@ bool post(const cRaces& race, bool allLeaguesAtOnce) {
     // A full disk fails every statement after the first that could not write: one box says so, not a
     // box for each of them and for the COMMIT.
     const WriteFailureScope writes(gConnection ? gConnection->getConnection() : nullptr);
-    if (post(race, allLeaguesAtOnce, script, writes))
+    if (post(race, later, allLeaguesAtOnce, script, writes))
         return true;
     if (writes.failure() != SqlDatabase::WriteFailure::None)
         tellWriteFailure(race, hadPosting);
@@ -137,11 +149,15 @@ bool post(const cRaces& race, bool allLeaguesAtOnce) {
 } // namespace
 
 bool postRace(const cRaces& race) {
-    return post(race, true);
+    return post(race, cRacesCollection(), true);
+}
+
+bool postRaceUnpostingLater(const cRaces& race, const cRacesCollection& later) {
+    return post(race, later, true);
 }
 
 bool postRaceLeagueByLeague(const cRaces& race) {
-    return post(race, false);
+    return post(race, cRacesCollection(), false);
 }
 
 bool postRaceForLeague(const cLeague& league, const cRaces& race, const SqlScript& script) {

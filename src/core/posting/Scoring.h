@@ -23,11 +23,18 @@ class cRacesCollection;
 // Deletes the race's team result summaries, then its team results, in every league (both or
 // neither); true when both deletes succeeded.
 bool deleteRacePosting(const cRaces& race);
+// The same for the race and for each of the later races (loadRacesCarryingFrom), in one transaction: all
+// of them or none.
+bool deleteRacePostings(const cRaces& race, const cRacesCollection& later);
 // Deletes the race's postings and posts it for every league of its race type, all leagues at once
 // where it can (see postRaceAllLeagues), else league by league. Failures are shown to the user.
 // False when the posting was given up as a whole: the race's postings are as they were.
 bool postRace(const cRaces& race);
-// The same, always league by league through the scoring chain: the rules as written.
+// The same, and in the same transaction the postings of the later races that carried their totals from
+// the race's posting (loadRacesCarryingFrom) are deleted: however it ends, they never carry totals from a
+// posting the race no longer has. A posting given up as a whole leaves them as they were, with the race's.
+bool postRaceUnpostingLater(const cRaces& race, const cRacesCollection& later);
+// The same as postRace, always league by league through the scoring chain: the rules as written.
 bool postRaceLeagueByLeague(const cRaces& race);
 // Posts the race for one league inside a savepoint, with the site script read for the race; true
 // when the league's rows were kept. Throws PostingStopped when the script gives up the posting.

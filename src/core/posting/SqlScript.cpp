@@ -165,7 +165,7 @@ bool SqlScript::inspect(int leagueNmbr, int raceNmbr, QSet<QString>* changed) co
         return false;
     RowsOnlyScope rowsOnly(*db, scriptTables());
     for (const QString& piece : statements(leagueNmbr, raceNmbr))
-        if (!db->compiles(piece) && db->refused())
+        if (!db->compiles(piece))
             return false;
     if (changed)
         *changed = db->tablesChanged();
@@ -198,14 +198,22 @@ bool SqlScript::run(int leagueNmbr, int raceNmbr, bool* stopped, QSet<QString>* 
     // The script runs inside the posting's transaction and may only change rows in it: a statement
     // that ended the transaction would leave the posting half written, one that made a trigger or a
     // table would stay behind for every later posting, a PRAGMA could change the key. Every statement
-    // is compiled first, so such a script runs not at all.
+    // is compiled first, so such a script runs not at all; nor does one with a statement the engine
+    // cannot compile (a function it does not have, a misspelling), whose other statements would change
+    // the rows without it. Since no statement that compiles here can make, drop or attach anything, or
+    // load a function, what each one compiles against is the same when its turn comes: compiled first,
+    // a script is refused only where one of its statements would have failed in its turn.
     RowsOnlyScope rowsOnly(*db, scriptTables());
-    for (const QString& piece : pieces)
-        if (!db->compiles(piece) && db->refused())
-            return refuse(db->refusal().isEmpty()
-                              ? QStringLiteral("only SELECT, INSERT, UPDATE and DELETE can be used in it")
-                              : db->refusal() + QStringLiteral(" cannot be used in it"),
-                          piece);
+    for (const QString& piece : pieces) {
+        if (db->compiles(piece))
+            continue;
+        if (!db->refused())
+            return refuse(db->lastError() + QStringLiteral("; the statement cannot be run"), piece);
+        return refuse(db->refusal().isEmpty()
+                          ? QStringLiteral("only SELECT, INSERT, UPDATE and DELETE can be used in it")
+                          : db->refusal() + QStringLiteral(" cannot be used in it"),
+                      piece);
+    }
     if (changed)
         *changed = db->tablesChanged();
     const bool inTransaction = db->inTransaction();

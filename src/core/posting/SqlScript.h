@@ -10,11 +10,12 @@
 // dropped.
 QStringList splitSqlScript(const QString& script);
 // Runs the script file (relative to the program folder) with "%league_nmbr%" and "%race_nmbr%"
-// replaced. A missing file runs nothing and returns true; a statement the engine rejects shows
+// replaced. A missing file runs nothing and returns true; a statement that fails while it runs shows
 // its box and the next one still runs.
 // The script may only read and change rows of the league data (SqlDatabase::setRowsOnly; not the
 // report settings or the publish location with its password) and call the engine's ordinary
-// functions: one holding anything else is refused whole before anything runs. A file that is there
+// functions: one holding anything else, or a statement the engine cannot compile, is refused whole
+// before anything runs, with a box naming the statement and why. A file that is there
 // but cannot be read or is larger than a site script can be, a statement that ends the transaction the
 // script runs in (ON CONFLICT ROLLBACK), a statement that makes a value longer than the value limit and
 // a script the user stopped stop it at once. Each way one error box is shown, false is returned and
@@ -49,7 +50,8 @@ public:
     // tables its statements may have changed.
     bool run(int leagueNmbr, int raceNmbr, bool* stopped = nullptr, QSet<QString>* changed = nullptr) const;
     // Compiles the statements with the numbers filled in, running none: false when one would be
-    // refused; else the tables they may change (lower case) in *changed. Shows nothing.
+    // refused or does not compile; else the tables they may change (lower case) in *changed. Shows
+    // nothing.
     bool inspect(int leagueNmbr, int raceNmbr, QSet<QString>* changed) const;
 
     // The longest text or blob a statement of the script may make or read, in bytes. The longest row

@@ -17,6 +17,7 @@
 #include "kit/SortByValue.h"
 #include "kit/Twips.h"
 #include "kit/frmDate.h"
+#include "posting/RacePostingUseCases.h"
 #include "posting/Scoring.h"
 #include "posting/cRaceHeadHeadCollection.h"
 #include "posting/cRaces.h"
@@ -256,7 +257,7 @@ bool frmRace::saveResults() {
         return false;
     }
     const bool wasPosted = !m_postingNext && racePosted(m_race->raceNmbr());
-    if (!results.insertResults())
+    if (!storeResultsUnpostingLater(*m_race, results))
         return false;
     if (wasPosted && !racePosted(m_race->raceNmbr()))
         tellPostingRemoved(m_race->raceName());
