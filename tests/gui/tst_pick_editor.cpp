@@ -203,7 +203,7 @@ void PickEditorTest::terminatedPickSkipsLimitsButLowersAvailable() {
     QCOMPARE(TestDataFile::scalar(QStringLiteral("SELECT term_dt FROM team_car")).toString(),
              QStringLiteral("2026-04-01"));
     auto* leagues = w.findChild<QTreeWidget*>(QStringLiteral("lvwLeagues"));
-    QCOMPARE(leagues->topLevelItem(0)->text(2), QStringLiteral("($400.00)"));
+    QCOMPARE(leagues->topLevelItem(0)->text(2), QStringLiteral("-$400.00"));
     QCOMPARE(leagues->topLevelItem(1)->text(1), QStringLiteral("Open"));
 }
 
@@ -539,7 +539,7 @@ void PickEditorTest::multipleAvailableSalaryFollowsTheRows() {
     // The stored rows are emptied and now count in what is left.
     QCOMPARE(available(), QStringList({"$700.00", "$0.00"}));
     chooseCar(gridCar(w, 1), QStringLiteral("11"));
-    QCOMPARE(available(), QStringList({"($300.00)", "$0.00"}));
+    QCOMPARE(available(), QStringList({"-$300.00", "$0.00"}));
     ui().clear();
     typeAndLeave(gridEfctv(w, 1), day1, gridTerm(w, 1));
     QTest::mouseClick(button(w, "cmdApply"), Qt::LeftButton);
