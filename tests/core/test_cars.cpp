@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <gtest/gtest.h>
+#include <span>
 
 TEST(Car, PropertyRules) {
     cCar car;
@@ -207,6 +208,31 @@ TEST(CarCollection, LookupsByNumber) {
     EXPECT_TRUE(list.groupNmbrExists(1));
     EXPECT_FALSE(list.groupNmbrExists(3));
     EXPECT_EQ(list.Count(), 2); // loaded once, on the first lookup
+}
+
+// A typed text names an entry only whole: a prefix, or a number of no entry, names none.
+TEST(CarCollection, ATypedTextNamesAnEntryWhole) {
+    TestDataFile data;
+    ASSERT_TRUE(data.ok());
+    addCar({.nmbr = 501, .carType = 2, .txt = "20", .driver = "Ann Hale", .group = -1});
+    addCar({.nmbr = 502, .carType = 2, .txt = "9", .driver = "Bo Li", .group = -1});
+    addCar({.nmbr = 503, .carType = 2, .txt = "13", .driver = "9", .group = -1}); // a name that is a number
+    addCar({.nmbr = 504, .txt = "10", .driver = "Di", .group = -1});
+    addCar({.nmbr = 505, .txt = "11", .driver = "Ed", .group = -1});
+    cCarCollection drivers;
+    drivers.load(1, 2);
+    cCarCollection cars;
+    cars.load(1, 1);
+    using Case = std::pair<const char*, int>; // the text typed, the entry it names (0: none)
+    const Case driverCases[] = {{"20", 501}, {" ANN hale ", 501}, {"13", 503}, {"9", 503}, {"Ann", 0},
+                                {"2", 0},    {"99", 0},           {" ", 0}};
+    const Case carCases[] = {{"10", 504}, {" 11 ", 505}, {"1", 0}, {"13", 0}, {"Di", 0}};
+    for (const auto& [list, cases] :
+         {std::pair{&drivers, std::span<const Case>(driverCases)}, std::pair{&cars, std::span<const Case>(carCases)}})
+        for (const auto& [typed, nmbr] : cases) {
+            const cCar* car = list->findByTypedText(QString::fromUtf8(typed));
+            EXPECT_EQ(car ? car->carNmbr() : 0, nmbr) << typed;
+        }
 }
 
 // ---- the rules a car, driver or Top Bonus entry is stored by ----

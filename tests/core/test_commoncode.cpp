@@ -153,9 +153,11 @@ TEST(RegionalMoney, ShownAndReadInTheUsersCurrencyForm) {
     {
         ScopedLocale us(ScopedLocale::american());
         EXPECT_EQ(moneyText(Currency::fromDouble(1234.5)), "$1,234.50");
-        EXPECT_EQ(moneyText(Currency::fromDouble(-12.345)), "($12.35)");
+        EXPECT_EQ(moneyText(Currency::fromDouble(-12.345)), "-$12.35");
         EXPECT_EQ(moneyText(Currency::fromUnits(-49)), "$0.00"); // no negative zero
-        // What is shown reads back, parentheses and all.
+        // An accountant's parentheses, typed, read too.
+        ASSERT_TRUE(parseMoney("($12.35)", &read));
+        EXPECT_EQ(read, Currency::fromDouble(-12.35));
         ASSERT_TRUE(parseMoney(moneyText(Currency::fromDouble(-1234.5)), &read));
         EXPECT_EQ(read, Currency::fromDouble(-1234.5));
         ASSERT_TRUE(parseMoney(" 1,000.25 ", &read));
@@ -172,6 +174,9 @@ TEST(RegionalMoney, ShownAndReadInTheUsersCurrencyForm) {
         EXPECT_EQ(read, Currency::fromDouble(-1234.5));
         ASSERT_TRUE(parseMoney("12,5", &read));
         EXPECT_EQ(read, Currency::fromDouble(12.5));
+        // The largest amount a box takes, shown to the cent without going through a binary fraction.
+        EXPECT_EQ(moneyText(Currency::fromUnits(999999999999999900)),
+                  QString::fromUtf8("99.999.999.999.999,99\u00a0\u20ac"));
         EXPECT_EQ(dateTimeText(QDateTime(QDate(2026, 3, 1), QTime(15, 4, 5))), "01.03.2026 15:04:05");
         EXPECT_EQ(dateTimeText(QDateTime(QDate(2026, 3, 1), QTime(0, 0))), "01.03.2026");
     }
@@ -252,25 +257,51 @@ TEST(RegionalMoney, TypedAmountsAreReadOnlyInTheUsersOwnForm) {
     }
 }
 
+// In every locale the platform knows: its direction marks, its own digits (beyond the first plane
+// too), its currency's decimals, a locale without a currency symbol of its own.
 TEST(RegionalMoney, WhatABoxShowsReadsBackAsTheStoredAmount) {
-    const QList<std::int64_t> amounts = {0, 10050, 12345000, -12345000, 1, -49, 123456789012345, 99999, -10005};
-    for (const QLocale& locale : {ScopedLocale::american(), QLocale(QLocale::German, QLocale::Germany),
-                                  QLocale(QLocale::French, QLocale::France), ScopedLocale::british()}) {
+    const QList<std::int64_t> amounts = {0,     10050,  12345000,        -12345000,       1, -49, 50, 123456789012345,
+                                         99999, -10005, 987654321098765, -987654321098765};
+    // Every digit shown is one of the locale's own: no ASCII decimals after Arabic whole digits.
+    const auto ownDigitsOnly = [](const QString& text, const QLocale& locale) {
+        const char32_t zero = locale.zeroDigit().toUcs4().value(0);
+        for (char32_t c : text.toUcs4())
+            if (QChar::isDigit(c) && c - char32_t(QChar::digitValue(c)) != zero)
+                return false;
+        return true;
+    };
+    const QList<QLocale> locales =
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    ASSERT_GT(locales.size(), 300);
+    for (const QLocale& locale : locales) {
         ScopedLocale scoped(locale);
         for (std::int64_t units : amounts) {
             const Currency amount = Currency::fromUnits(units);
+            const QString edited = moneyEditText(amount);
+            const QString shown = moneyText(amount);
+            const auto where = [&] { return locale.name() + QLatin1Char(' ') + edited + " / " + shown; };
             Currency read;
-            ASSERT_TRUE(parseMoney(moneyEditText(amount), &read)) << qPrintable(moneyEditText(amount));
-            EXPECT_EQ(read, amount) << qPrintable(moneyEditText(amount));
+            ASSERT_TRUE(parseMoney(edited, &read)) << qPrintable(where());
+            EXPECT_EQ(read, amount) << qPrintable(where());
+            EXPECT_TRUE(ownDigitsOnly(edited, locale)) << qPrintable(where());
             // The rounded form of the lists and pages reads back too, as the amount it shows.
-            ASSERT_TRUE(parseMoney(moneyText(amount), &read)) << qPrintable(moneyText(amount));
+            ASSERT_TRUE(parseMoney(shown, &read)) << qPrintable(where());
+            EXPECT_EQ(moneyText(read), shown) << qPrintable(where());
+            EXPECT_LE(std::abs(read.units() - units), 5000) << qPrintable(where());
+            EXPECT_FALSE(shown.contains(QLatin1Char('('))) << qPrintable(where());
         }
+    }
+    {
+        // How to type an amount is shown in the locale's digits too.
+        ScopedLocale ar(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
+        EXPECT_TRUE(moneyRefusal("Invalid Salary amount")
+                        .endsWith(QString::fromUtf8("\u0661\u066c\u0662\u0663\u0664\u066b\u0665\u0666")));
     }
     {
         ScopedLocale us(ScopedLocale::american());
         // An imported amount with more than cents is shown with them, not rounded.
         EXPECT_EQ(moneyEditText(Currency::fromUnits(10050)), "$1.005");
-        EXPECT_EQ(moneyEditText(Currency::fromUnits(-12345000)), "($1,234.50)");
+        EXPECT_EQ(moneyEditText(Currency::fromUnits(-12345000)), "-$1,234.50");
         EXPECT_EQ(moneyEditText(Currency::fromUnits(12345678)), "$1,234.5678");
         EXPECT_EQ(moneyEditText(Currency()), "$0.00");
         EXPECT_EQ(moneyRefusal("Invalid Salary amount"),
@@ -282,6 +313,12 @@ TEST(RegionalMoney, WhatABoxShowsReadsBackAsTheStoredAmount) {
         EXPECT_EQ(moneyEditText(Currency::fromUnits(-12345000)), QString::fromUtf8("-1.234,50\u00a0\u20ac"));
         EXPECT_EQ(moneyRefusal("Invalid Salary Cap amount"),
                   "Invalid Salary Cap amount\r\nType the amount in the form 1.234,56");
+    }
+    {
+        // The locale's negative style, not the accountant's parentheses.
+        ScopedLocale fr(QLocale(QLocale::French, QLocale::France));
+        EXPECT_EQ(moneyText(Currency::fromUnits(-11682500)), QString::fromUtf8("-1\u202f168,25\u00a0\u20ac"));
+        EXPECT_EQ(moneyEditText(Currency::fromUnits(-11682550)), QString::fromUtf8("-1\u202f168,255\u00a0\u20ac"));
     }
 }
 

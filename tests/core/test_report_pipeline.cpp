@@ -452,7 +452,7 @@ TEST(ReportPipeline, ShippedRaceStatusesAreNamedAsThePagesPrintThem) {
 
 TEST(ReportPipeline, CellTextsAndSums) {
     EXPECT_EQ(cellMoney(1234.5), "$1,234.50");
-    EXPECT_EQ(cellMoney(-12.345), "($12.35)");
+    EXPECT_EQ(cellMoney(-12.345), "-$12.35");
     EXPECT_EQ(cellMoney(QVariant()), "$0.00");
     EXPECT_EQ(cellDate(QStringLiteral("2002-03-07")), "3/7/2002");
     EXPECT_EQ(cellDate(QVariant()), "");
@@ -493,10 +493,10 @@ TEST(ReportPipeline, MoneyAndTimeInTheUsersFormAsTheWindowsShowThem) {
         // The time of day carries no time zone, which the reader's clock need not share.
         EXPECT_EQ(dateTimeText(QDateTime(QDate(2002, 3, 7), QTime(14, 5, 9))), "07.03.2002 14:05:09");
     }
-    // The home form is the one the pages always had; a half cent rounds away from zero.
+    // A half cent rounds away from zero; a negative amount carries the locale's sign, as in the windows.
     EXPECT_EQ(cellMoney(99999999.0), "$99,999,999.00");
     EXPECT_EQ(cellMoney(0.005), "$0.01");
-    EXPECT_EQ(cellMoney(-0.005), "($0.01)");
+    EXPECT_EQ(cellMoney(-0.005), "-$0.01");
     EXPECT_EQ(dateTimeText(QDateTime(QDate(2002, 3, 7), QTime(9, 0, 0))), "3/7/2002 9:00:00 AM");
 }
 

@@ -366,14 +366,26 @@ void LeagueEditorTest::salaryCapIsReadInTheUsersOwnFormOnly() {
     QCOMPARE(TestDataFile::scalar("SELECT salary_cap FROM leagues WHERE league_nmbr = 501").toDouble(), 12500.5);
 }
 
-// An imported cap with more than cents is shown as it is and survives OK untouched, in either form.
+// An imported cap with more than cents, or below zero, is shown as it is (a negative one in the
+// locale's own style) and survives OK untouched, in each form.
 void LeagueEditorTest::okWithoutAnEditKeepsTheStoredCap() {
-    for (const QLocale& locale : {ScopedLocale::american(), QLocale(QLocale::German, QLocale::Germany)}) {
-        ScopedLocale scoped(locale);
-        TestDataFile::exec("UPDATE leagues SET salary_cap = 1.005 WHERE league_nmbr = 501");
+    struct Case {
+        QLocale locale;
+        const char* stored;
+        QString shown;
+    };
+    const QList<Case> cases = {
+        {ScopedLocale::american(), "1.005", QStringLiteral("$1.005")},
+        {QLocale(QLocale::German, QLocale::Germany), "1.005", QString::fromUtf8("1,005\u00a0\u20ac")},
+        {ScopedLocale::american(), "-1168.25", QStringLiteral("-$1,168.25")},
+        {QLocale(QLocale::French, QLocale::France), "-1168.255", QString::fromUtf8("-1\u202f168,255\u00a0\u20ac")},
+    };
+    for (const Case& c : cases) {
+        ScopedLocale scoped(c.locale);
+        TestDataFile::exec(QStringLiteral("UPDATE leagues SET salary_cap = %1 WHERE league_nmbr = 501").arg(c.stored));
         auto league = stored(501);
         open(*league);
-        QCOMPARE(box("txtSalaryCap")->text(), moneyEditText(Currency::fromUnits(10050)));
+        QCOMPARE(box("txtSalaryCap")->text(), c.shown);
         // Through the cap box and out of it, then another edit and OK.
         QTest::mouseClick(box("txtSalaryCap"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box("txtSalaryCap"), kWindowWait);
@@ -384,7 +396,8 @@ void LeagueEditorTest::okWithoutAnEditKeepsTheStoredCap() {
         QVERIFY(!m_window->isVisible());
         QCOMPARE(TestDataFile::scalar("SELECT league_name FROM leagues WHERE league_nmbr = 501").toString(),
                  QStringLiteral("Renamed"));
-        QCOMPARE(TestDataFile::scalar("SELECT salary_cap FROM leagues WHERE league_nmbr = 501").toDouble(), 1.005);
+        QCOMPARE(TestDataFile::scalar("SELECT salary_cap FROM leagues WHERE league_nmbr = 501").toDouble(),
+                 QByteArray(c.stored).toDouble());
     }
 }
 

@@ -43,6 +43,7 @@ private slots:
     void aListBroughtUpToDateShowsWhatANewListShows_data();
     void aListBroughtUpToDateShowsWhatANewListShows();
     void aListNotShownCatchesUpWhenShown();
+    void moneyInTheUsersFormAsThePagesWriteIt_data();
     void moneyInTheUsersFormAsThePagesWriteIt();
     void viewModesFollowListViewMode_data();
     void viewModesFollowListViewMode();
@@ -370,20 +371,34 @@ void ListWindowsTest::aListNotShownCatchesUpWhenShown() {
     QCOMPARE(w->selectedTeam()->teamName(), QStringLiteral("Comets"));
 }
 
+void ListWindowsTest::moneyInTheUsersFormAsThePagesWriteIt_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << 1500.0
+                           << QString::fromUtf8("1.500,00\u00a0\u20ac");
+    // A negative amount in the locale's own style, never in an accountant's parentheses.
+    QTest::newRow("fr_FR, negative") << QLocale(QLocale::French, QLocale::France) << -1168.25
+                                     << QString::fromUtf8("-1\u202f168,25\u00a0\u20ac");
+    QTest::newRow("en_US, negative") << ScopedLocale::american() << -1168.25 << QStringLiteral("-$1,168.25");
+}
+
 void ListWindowsTest::moneyInTheUsersFormAsThePagesWriteIt() {
-    ScopedLocale de(QLocale(QLocale::German, QLocale::Germany));
-    const QString shown = QString::fromUtf8("1.500,00\u00a0\u20ac");
-    QCOMPARE(cellMoney(1500.0), shown);
+    QFETCH(QLocale, locale);
+    QFETCH(double, amount);
+    QFETCH(QString, shown);
+    ScopedLocale scoped(locale);
+    QCOMPARE(cellMoney(amount), shown);
     addCar({.nmbr = 500,
             .txt = "9",
             .owner = "Owner",
             .driver = "Nine",
             .make = "Make",
             .sponsor = "Acme",
-            .salary = 1500});
+            .salary = amount});
     displayCars(500);
     QCOMPARE(carsWindow()->displayedText(carsWindow()->selectedDisplayRow(), 5), shown);
-    addLeague({.nmbr = 500, .name = "Sunday League", .shortName = "L500", .salaryCap = 1500});
+    addLeague({.nmbr = 500, .name = "Sunday League", .shortName = "L500", .salaryCap = amount});
     displayLeagues(500);
     QCOMPARE(leaguesWindow()->displayedText(leaguesWindow()->selectedDisplayRow(), 4), shown);
 }

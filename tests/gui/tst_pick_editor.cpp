@@ -44,6 +44,7 @@ private slots:
     void datesTypedInAnyOrderAreJudgedOnStore();
     void oneCarIsNotHeldTwiceOnADay();
     void multipleHoldsTheRulesOverTheWholeBatch();
+    void aCarIsTypedByWhatTheListsShowForIt();
 
 private:
     template <class W> static QLineEdit* box(W& w, const QString& name) {
@@ -203,7 +204,7 @@ void PickEditorTest::terminatedPickSkipsLimitsButLowersAvailable() {
     QCOMPARE(TestDataFile::scalar(QStringLiteral("SELECT term_dt FROM team_car")).toString(),
              QStringLiteral("2026-04-01"));
     auto* leagues = w.findChild<QTreeWidget*>(QStringLiteral("lvwLeagues"));
-    QCOMPARE(leagues->topLevelItem(0)->text(2), QStringLiteral("($400.00)"));
+    QCOMPARE(leagues->topLevelItem(0)->text(2), QStringLiteral("-$400.00"));
     QCOMPARE(leagues->topLevelItem(1)->text(1), QStringLiteral("Open"));
 }
 
@@ -539,7 +540,7 @@ void PickEditorTest::multipleAvailableSalaryFollowsTheRows() {
     // The stored rows are emptied and now count in what is left.
     QCOMPARE(available(), QStringList({"$700.00", "$0.00"}));
     chooseCar(gridCar(w, 1), QStringLiteral("11"));
-    QCOMPARE(available(), QStringList({"($300.00)", "$0.00"}));
+    QCOMPARE(available(), QStringList({"-$300.00", "$0.00"}));
     ui().clear();
     typeAndLeave(gridEfctv(w, 1), day1, gridTerm(w, 1));
     QTest::mouseClick(button(w, "cmdApply"), Qt::LeftButton);
@@ -659,6 +660,81 @@ void PickEditorTest::multipleHoldsTheRulesOverTheWholeBatch() {
     QCOMPARE(ui().lastBoxText(), QStringLiteral("Termination Date must be greater then Effective Date"));
     QVERIFY(w.isVisible());
     QCOMPARE(holdings(), 1);
+}
+
+// The car box of either window takes a car by its number typed whole: a number of no car, or one
+// car's number begun ("1" for 11, "13" of no car), stays in the box with a box that names it and is
+// never stored as another car; OK and Apply refuse it until it names one.
+void PickEditorTest::aCarIsTypedByWhatTheListsShowForIt() {
+    addCar({.nmbr = 604, .txt = "9", .driver = "Eve", .salary = 1});
+    addCar({.nmbr = 605, .txt = "10", .driver = "Fay", .salary = 2});
+    const auto typeInto = [](QComboBox* list, const QString& text, Qt::Key then) {
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), list, kWindowWait);
+        list->lineEdit()->selectAll();
+        QTest::keyClicks(list, text);
+        if (then != Qt::Key_unknown)
+            QTest::keyClick(list, then);
+        QCoreApplication::processEvents();
+    };
+    const auto refused = [this](QComboBox* list, const QString& typed) {
+        QCOMPARE(ui().boxes.size(), 1);
+        QCOMPARE(ui().lastBoxText(), "Car/Driver " + typed + " is not on the list for this Team.");
+        QCOMPARE(list->currentIndex(), -1);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), list, kWindowWait);
+        QCOMPARE(list->lineEdit()->selectedText(), typed);
+        ui().clear();
+    };
+    {
+        cTeamCar pick;
+        pick.setTeamNmbr(500);
+        frmTeamCar w;
+        openSingle(w, pick, Currency());
+        auto* list = w.findChild<QComboBox*>(QStringLiteral("cmbCarTxt"));
+        for (const QString& typed : {QStringLiteral("99"), QStringLiteral("13")}) {
+            typeInto(list, typed, Qt::Key_Tab);
+            refused(list, typed);
+            QCOMPARE(pick.carNmbr(), 0);
+        }
+        typeInto(list, QStringLiteral("10"), Qt::Key_Tab);
+        QVERIFY(ui().boxes.isEmpty());
+        QCOMPARE(pick.carNmbr(), 605);
+        list->setFocus();
+        // "1" in the box showing 10, then Enter, which presses OK: refused, and the window stays.
+        typeInto(list, QStringLiteral("1"), Qt::Key_Return);
+        refused(list, QStringLiteral("1"));
+        QVERIFY(w.isVisible());
+        QVERIFY(box(w, QStringLiteral("txtSalary"))->text().isEmpty());
+        typeInto(list, QStringLiteral(" 11 "), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), day1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY2(ui().boxes.isEmpty(), qPrintable(ui().lastBoxText()));
+        QVERIFY(!w.isVisible());
+        QCOMPARE(holdings(QStringLiteral("car_nmbr = 600")), 1);
+    }
+    {
+        cTeam team;
+        team.load(500);
+        frmTeamCarMultiple w;
+        w.fillWith(team, Currency());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w, kWindowWait));
+        ui().clear();
+        gridCar(w, 0)->setFocus();
+        typeInto(gridCar(w, 0), QStringLiteral("33"), Qt::Key_Tab);
+        typeAndLeave(gridEfctv(w, 0), day1, gridTerm(w, 0));
+        // Typed and not left: Apply, which keeps the focus where it is, takes it as leaving would.
+        gridCar(w, 1)->setFocus();
+        typeInto(gridCar(w, 1), QStringLiteral("2"), Qt::Key_unknown);
+        ui().clear();
+        QTest::mouseClick(button(w, "cmdApply"), Qt::LeftButton);
+        refused(gridCar(w, 1), QStringLiteral("2"));
+        QCOMPARE(holdings(QStringLiteral("car_nmbr <> 600")), 0);
+        typeInto(gridCar(w, 1), QStringLiteral("22"), Qt::Key_Tab);
+        typeAndLeave(gridEfctv(w, 1), day1, gridTerm(w, 1));
+        QTest::mouseClick(button(w, "cmdOK"), Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(holdings(QStringLiteral("car_nmbr IN (601, 602)")), 2);
+    }
 }
 
 QTEST_MAIN(PickEditorTest)

@@ -237,7 +237,8 @@ private slots:
     }
 
     // Keys go where the focus is: Enter on the top row of a short grid keeps every row in view, and
-    // a car typed by its name into the floating list, blanks included, is the car the row takes.
+    // a car typed by its name into the floating list, blanks and letter case aside, is the car the
+    // row takes.
     void resultsGridTakesKeysAsTyped() {
         open(1);
         QTabBar* bar = tabs()->tabBar();
@@ -253,20 +254,72 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), grid()->floatingList(), kWindowWait);
         QCOMPARE(grid()->floatingRow(), 1);
 
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Car 4"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("car 4 "));
         QVERIFY(!grid()->floatingList()->view()->isVisible());
-        QCOMPARE(grid()->floatingList()->currentText(), QStringLiteral("Car 4"));
-        // A blank typed once the search has lapsed neither opens the list nor loses the car.
-        QTest::qWait(QApplication::keyboardInputInterval() + 100);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        QVERIFY(!grid()->floatingList()->view()->isVisible());
-        QCOMPARE(grid()->floatingList()->currentText(), QStringLiteral("Car 4"));
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTRY_VERIFY(!grid()->floatingList()->isVisible());
         QCOMPARE(grid()->text(1, 1), QStringLiteral("Car 4"));
         QCOMPARE(grid()->number(1, 1), 4);
         QVERIFY(m_w->resultsChanged());
+    }
+
+    // In a race scored by drivers a driver is typed by the number the lists show for her, or by her
+    // name: every row typed so is stored. A text that names no driver, a number's first digit
+    // included, stays in its cell with a box that names it, and the results are not stored with it.
+    void aCarIsTypedByWhatTheListsShowForIt() {
+        addCar({.nmbr = 20, .carType = 2, .txt = "20", .driver = "Ann Hale"});
+        addCar({.nmbr = 21, .carType = 2, .txt = "9", .driver = "Bo Li"});
+        addCar({.nmbr = 22, .carType = 2, .txt = "10", .driver = "Cy Ng"});
+        SeasonBuilder::race({.nmbr = 5, .name = "Croft Sprint", .track = "T", .date = "2024-03-29", .carType = 2});
+        open(5);
+        QTabBar* bar = tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(frmRace::TabResults).center());
+        QComboBox* list = grid()->floatingList();
+        const auto typeCar = [&](int row, const QString& text, Qt::Key leaveBy) {
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), list, kWindowWait);
+            QCOMPARE(grid()->floatingRow(), row);
+            QTest::keyClicks(list, text);
+            QTest::keyClick(list, leaveBy);
+            settle();
+        };
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        typeCar(0, QStringLiteral("20"), Qt::Key_Return);
+        typeCar(1, QStringLiteral("bo li"), Qt::Key_Return);
+
+        for (const QString& typed : {QStringLiteral("99"), QStringLiteral("1"), QStringLiteral("Ann")}) {
+            ui().clear();
+            typeCar(2, typed, Qt::Key_Tab);
+            QCOMPARE(ui().boxes.size(), 1);
+            QCOMPARE(ui().lastBoxText(), "Car " + typed + " is not on the list for this Race");
+            QCOMPARE(grid()->text(2, 1), typed);
+            // The cell has the focus back with the text selected, for the next keys to replace.
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), list, kWindowWait);
+            QCOMPARE(list->lineEdit()->selectedText(), typed);
+        }
+        // Enter with such a text keeps the row as it is and appends none.
+        ui().clear();
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(ui().lastBoxText(), QStringLiteral("Car Ann is not on the list for this Race"));
+        QCOMPARE(grid()->rowCount(), 3);
+        // Post Results with it: the one box, and nothing stored or posted.
+        ui().clear();
+        QTest::mouseClick(child<QPushButton>("cmdPostResults"), Qt::LeftButton);
+        settle();
+        QCOMPARE(ui().boxes.size(), 1);
+        QCOMPARE(ui().lastBoxText(), QStringLiteral("Car Ann is not on the list for this Race"));
+        QCOMPARE(resultRows(5), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), list, kWindowWait);
+
+        typeCar(2, QStringLiteral("10"), Qt::Key_Tab);
+        QCOMPARE(grid()->text(2, 1), QStringLiteral("Cy Ng"));
+        QTest::qWait(50); // a click later than the one refused
+        QTest::mouseClick(child<QPushButton>("cmdPostResults"), Qt::LeftButton);
+        settle();
+        QCOMPARE(TestDataFile::scalar("SELECT group_concat(car_nmbr || ':' || place) FROM "
+                                      "(SELECT car_nmbr, place FROM results WHERE race_nmbr = 5 ORDER BY place)")
+                     .toString(),
+                 QStringLiteral("20:1,21:2,22:3"));
     }
 
     // A click on Post Results while a refused entry is being typed: the refusal shows once, the

@@ -68,7 +68,88 @@ constexpr int kMostWholeDigits = 14;
 constexpr QChar kDigitShape = QLatin1Char('9');
 constexpr QChar kGroupShape = QLatin1Char(',');
 
-// Whether the user's form writes a negative amount in parentheses, as "($12.35)".
+// The marks of writing direction (left-to-right, right-to-left, the Arabic letter mark) that a locale's
+// forms put around signs, currency signs and numbers so that they show the right way round in a
+// right-to-left text: invisible, never typed, and no part of the amount.
+QString withoutDirectionMarks(QString text) {
+    text.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
+    return text;
+}
+
+std::int64_t powerOfTen(int n) {
+    std::int64_t p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+// The currency sign amounts are shown with: the locale's symbol, or its currency's code where the
+// locale has no symbol ("ETB"), as the platform's form then writes it.
+QString currencySign(const QLocale& locale) {
+    const QString symbol = locale.currencySymbol();
+    return symbol.isEmpty() ? locale.currencySymbol(QLocale::CurrencyIsoCode) : symbol;
+}
+
+// ASCII digits written in the locale's own digits, which may lie beyond the first plane.
+QString localDigits(const QLocale& locale, const QString& ascii) {
+    const QString zero = locale.zeroDigit();
+    const char32_t first = zero.size() == 2   ? QChar::surrogateToUcs4(zero.at(0), zero.at(1))
+                           : zero.size() == 1 ? zero.at(0).unicode()
+                                              : U'0';
+    QString out;
+    for (QChar c : ascii) {
+        const char32_t digit = first + char32_t(c.unicode() - u'0');
+        out += QString::fromUcs4(&digit, 1);
+    }
+    return out;
+}
+
+// How many decimals the user's currency shows (2 for most, 0 for the yen or the rial, 3 for the
+// dinar). The platform tells it only through the form of an amount.
+int currencyDecimals(const QLocale& locale) {
+    const QString one = locale.toCurrencyString(1.0, QStringLiteral("\u00a4"));
+    const qsizetype mark = one.indexOf(locale.decimalPoint());
+    if (mark < 0)
+        return 0;
+    int decimals = 0;
+    for (char32_t c : QStringView(one).mid(mark + locale.decimalPoint().size()).toUcs4()) {
+        if (!QChar::isDigit(c))
+            break;
+        ++decimals;
+    }
+    return std::min(decimals, kStoredDecimals);
+}
+
+// An amount in the locale's currency form with that many decimals; the amount is already rounded to
+// them. A negative amount takes the locale's negative sign where the platform's form would put it in
+// parentheses: those are the accountant's form, which a reader in France or in the United States does
+// not write, while the sign is the locale's own for every negative number.
+QString currencyForm(const QLocale& locale, std::int64_t units, int decimals) {
+    const std::int64_t shown = (units < 0 ? -units : units) / powerOfTen(kStoredDecimals - decimals);
+    const std::int64_t perWhole = powerOfTen(decimals);
+    QString number = locale.toString(qlonglong(shown / perWhole));
+    if (decimals > 0)
+        number += locale.decimalPoint() +
+                  localDigits(locale, QStringLiteral("%1").arg(shown % perWhole, decimals, 10, QLatin1Char('0')));
+    // The user's currency pattern, taken from a whole amount of one, with the number put in its place.
+    const QString symbol = currencySign(locale);
+    const QString positive = locale.toCurrencyString(1.0, symbol, 0);
+    QString form = positive;
+    const bool negative = units < 0 && shown != 0; // no negative zero
+    if (negative) {
+        form = locale.toCurrencyString(-1.0, symbol, 0);
+        if (form.contains(QLatin1Char('(')))
+            form = locale.negativeSign() + positive;
+    }
+    const QString one = locale.toString(1);
+    const qsizetype at = form.indexOf(one);
+    if (at < 0)
+        return (negative ? locale.negativeSign() : QString()) + number;
+    return form.replace(at, one.size(), number);
+}
+
+// Whether the platform's form writes a negative amount in parentheses, as "($12.35)": an accountant
+// of such a locale may type one so.
 bool negativeInParentheses(const QLocale& locale) {
     return locale.toCurrencyString(-1.0).contains(QLatin1Char('('));
 }
@@ -82,18 +163,20 @@ qsizetype leadingSign(const QString& text, const QString& typed, const QString& 
     return 0;
 }
 
-// Reads the whole part of an amount: its digits, and its shape with "9" for a digit and "," for a
-// group mark. Where the user's group mark is a space of any width, any space typed is one; where it
-// is a typographic apostrophe, a plain one is too. False for any other character.
+// Reads the whole part of an amount: its digits (in any script), and its shape with "9" for a digit and
+// "," for a group mark. Where the user's group mark is a space of any width, any space typed is one;
+// where it is a typographic apostrophe, a plain one is too. False for any other character.
 bool digitShape(const QString& text, const QString& groupMark, QString* digits, QString* shape) {
     const bool spaceMark = groupMark.size() == 1 && groupMark.at(0).isSpace();
     const bool apostropheMark = groupMark == QString(QChar(0x2019));
     for (qsizetype i = 0; i < text.size();) {
         const QChar c = text.at(i);
-        if (c.isDigit() && c.digitValue() >= 0) {
-            *digits += QChar(QLatin1Char('0').unicode() + c.digitValue());
+        const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const char32_t point = pair ? QChar::surrogateToUcs4(c, text.at(i + 1)) : c.unicode();
+        if (QChar::isDigit(point) && QChar::digitValue(point) >= 0) {
+            *digits += QChar(QLatin1Char('0').unicode() + QChar::digitValue(point));
             *shape += kDigitShape;
-            ++i;
+            i += pair ? 2 : 1;
         } else if (!groupMark.isEmpty() && QStringView(text).mid(i).startsWith(groupMark)) {
             *shape += kGroupShape;
             i += groupMark.size();
@@ -135,34 +218,27 @@ QString numberText(qint64 n) {
 }
 
 QString moneyText(Currency amount) {
+    const QLocale locale = numberLocale();
+    const int decimals = currencyDecimals(locale);
+    const std::int64_t scale = powerOfTen(kStoredDecimals - decimals);
     const std::int64_t units = amount.units();
-    const std::int64_t cents = (units < 0 ? units - 50 : units + 50) / 100;
-    return regionalLocale().toCurrencyString(Currency::fromUnits(cents * 100).toDouble());
+    // Rounded half away from zero to what the currency shows.
+    const std::int64_t rounded = (units < 0 ? units - scale / 2 : units + scale / 2) / scale * scale;
+    return currencyForm(locale, rounded, decimals);
 }
 
 QString moneyEditText(Currency amount) {
-    const std::int64_t units = amount.units();
-    const int decimals = units % 10 != 0 ? 4 : units % 100 != 0 ? 3 : 2;
-    const std::int64_t scale = decimals == 4 ? 1 : decimals == 3 ? 10 : 100;
-    const std::int64_t shown = (units < 0 ? -units : units) / scale;
-    std::int64_t perWhole = 1;
-    for (int i = 0; i < decimals; ++i)
-        perWhole *= 10;
     const QLocale locale = numberLocale();
-    const QString number = locale.toString(qlonglong(shown / perWhole)) + locale.decimalPoint() +
-                           QStringLiteral("%1").arg(shown % perWhole, decimals, 10, QLatin1Char('0'));
-    // The user's currency pattern, taken from a whole amount of one, with the number put in its place.
-    const QString one = locale.toString(1);
-    QString pattern = locale.toCurrencyString(units < 0 ? -1.0 : 1.0, locale.currencySymbol(), 0);
-    const qsizetype at = pattern.indexOf(one);
-    if (at < 0)
-        return moneyText(amount);
-    return pattern.replace(at, one.size(), number);
+    const std::int64_t units = amount.units();
+    int decimals = std::max(2, currencyDecimals(locale));
+    while (decimals < kStoredDecimals && units % powerOfTen(kStoredDecimals - decimals) != 0)
+        ++decimals;
+    return currencyForm(locale, units, decimals);
 }
 
 bool parseMoney(const QString& text, Currency* amount) {
     const QLocale locale = numberLocale();
-    QString t = text.trimmed();
+    QString t = withoutDirectionMarks(text).trimmed();
     bool negative = false;
     if (t.size() >= 2 && t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')'))) {
         if (!negativeInParentheses(locale))
@@ -171,20 +247,22 @@ bool parseMoney(const QString& text, Currency* amount) {
         negative = true;
     }
     // A sign and the currency sign lead in either order; the currency sign may trail instead.
-    const QString symbol = locale.currencySymbol();
+    const QString symbol = withoutDirectionMarks(currencySign(locale));
     bool signSeen = false;
     bool symbolSeen = false;
     for (bool more = true; more;) {
         more = false;
         if (!signSeen) {
-            if (const qsizetype n = leadingSign(t, QStringLiteral("-"), locale.negativeSign()); n > 0) {
+            if (const qsizetype n = leadingSign(t, QStringLiteral("-"), withoutDirectionMarks(locale.negativeSign()));
+                n > 0) {
                 if (negative)
                     return false;
                 negative = signSeen = more = true;
                 t = t.mid(n).trimmed();
                 continue;
             }
-            if (const qsizetype n = leadingSign(t, QStringLiteral("+"), locale.positiveSign()); n > 0) {
+            if (const qsizetype n = leadingSign(t, QStringLiteral("+"), withoutDirectionMarks(locale.positiveSign()));
+                n > 0) {
                 signSeen = more = true;
                 t = t.mid(n).trimmed();
                 continue;
@@ -200,7 +278,7 @@ bool parseMoney(const QString& text, Currency* amount) {
         t = t.trimmed();
     }
 
-    const QString decimalMark = locale.decimalPoint();
+    const QString decimalMark = withoutDirectionMarks(locale.decimalPoint());
     const qsizetype mark = t.indexOf(decimalMark);
     const QString whole = mark < 0 ? t : t.left(mark);
     const QString fraction = mark < 0 ? QString() : t.mid(mark + decimalMark.size());
@@ -208,9 +286,10 @@ bool parseMoney(const QString& text, Currency* amount) {
     QString decimalsShape;
     if (!digitShape(fraction, QString(), &decimals, &decimalsShape) || decimals.size() > kStoredDecimals)
         return false;
+    const QString groupMark = withoutDirectionMarks(locale.groupSeparator());
     QString digits;
     QString shape;
-    if (!digitShape(whole, locale.groupSeparator(), &digits, &shape))
+    if (!digitShape(whole, groupMark, &digits, &shape))
         return false;
     if (digits.isEmpty() && decimals.isEmpty())
         return false;
@@ -220,7 +299,8 @@ bool parseMoney(const QString& text, Currency* amount) {
     if (shape.contains(kGroupShape)) {
         QString expectedDigits;
         QString expectedShape;
-        digitShape(locale.toString(digits.toLongLong()), locale.groupSeparator(), &expectedDigits, &expectedShape);
+        digitShape(withoutDirectionMarks(locale.toString(digits.toLongLong())), groupMark, &expectedDigits,
+                   &expectedShape);
         if (expectedShape != shape)
             return false;
     }
@@ -233,7 +313,7 @@ bool parseMoney(const QString& text, Currency* amount) {
 QString moneyRefusal(const QString& message) {
     const QLocale locale = numberLocale();
     return message + QStringLiteral("\r\nType the amount in the form ") + locale.toString(1234) +
-           locale.decimalPoint() + QStringLiteral("56");
+           locale.decimalPoint() + localDigits(locale, QStringLiteral("56"));
 }
 
 QDate parseDate(const QString& text) {

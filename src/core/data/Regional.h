@@ -27,19 +27,22 @@ QString dateTimeText(const QDateTime& when);
 // A whole number in the user's form, with its group marks: "12,800" in the home locale, "12.800" in German.
 QString numberText(qint64 n);
 
-// An amount in the user's currency form, rounded to cents (half away from zero): "$1,234.50" and
-// "($12.35)" in the home locale, "1.234,50 €" and "-12,35 €" in German.
+// An amount in the user's currency form, in the user's digits, rounded (half away from zero) to the
+// decimals the currency shows: "$1,234.50" and "-$12.35" in the home locale, "1.234,50 €" and
+// "-12,35 €" in German, "-1 168,25 €" in French. A negative amount carries the locale's sign.
 QString moneyText(Currency amount);
 
-// An amount as an edit box shows it: the currency form with every decimal the amount has, two at
-// least ("$1,234.50", "$1.005", "1,005 €"), so that what is shown reads back as the amount itself.
+// An amount as an edit box shows it: the currency form with every decimal the amount has, at least
+// those the currency shows and two ("$1,234.50", "$1.005", "1,005 €"), so that what is shown reads
+// back as the amount itself.
 QString moneyEditText(Currency amount);
 
-// Reads an amount typed in the user's own form and nothing else: digits with the user's decimal
-// mark, at most as many decimals as an amount keeps (four), group marks only where the user's form
-// puts them, the user's currency sign before or after the number, and a negative amount as the
-// user's form writes one (a minus sign, or parentheses where moneyText shows them). Whatever
-// moneyText and moneyEditText show reads back. False for anything else: "12,500.50" in German or
+// Reads an amount typed in the user's own form and nothing else: digits (the user's or ASCII ones)
+// with the user's decimal mark, at most as many decimals as an amount keeps (four), group marks only
+// where the user's form puts them, the user's currency sign before or after the number, and a
+// negative amount with a minus sign (or in parentheses where the locale's accountants write them so).
+// The marks of writing direction the locale's forms carry are passed over. Whatever moneyText and
+// moneyEditText show reads back, in every locale. False for anything else: "12,500.50" in German or
 // "1.234,56" in English is refused rather than read as another number.
 bool parseMoney(const QString& text, Currency* amount);
 

@@ -53,6 +53,22 @@ QString cCarCollection::getCarDisplay(int carNmbr) {
     return car->isDriver() ? car->driverName() : car->carTxt();
 }
 
+const cCar* cCarCollection::findByTypedText(const QString& text) const {
+    const QString typed = text.trimmed();
+    if (typed.isEmpty())
+        return nullptr;
+    const auto names = [&typed](const QString& shown) {
+        return QString::compare(shown.trimmed(), typed, Qt::CaseInsensitive) == 0;
+    };
+    for (const cCar& car : *this)
+        if (names(car.isDriver() ? car.driverName() : car.carTxt()))
+            return &car;
+    for (const cCar& car : *this)
+        if (names(car.carTxt()))
+            return &car;
+    return nullptr;
+}
+
 Currency cCarCollection::getCarSalary(int carNmbr) {
     const cCar* car = find(carNmbr);
     return car ? car->salary() : Currency();

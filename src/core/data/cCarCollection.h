@@ -24,6 +24,11 @@ public:
     QString getCarGroupDisplay(int carNmbr);
     // Some entry has the group; -1 matches the entries without one.
     bool groupNmbrExists(int groupNmbr);
+    // The entry of this list a person names by typing what the lists show for it: its display text
+    // (a driver's name), or its number text ("20", as the Car# column shows it for a driver too),
+    // whole, letter case and blanks around it aside. Where one entry's number text is another's name,
+    // the name wins. nullptr when the text names no entry of the list (a blank text names none).
+    const cCar* findByTypedText(const QString& text) const;
 
 private:
     const cCar* find(int carNmbr);

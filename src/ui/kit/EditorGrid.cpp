@@ -187,7 +187,8 @@ void EditorGrid::createRow(const QStringList& texts) {
                 if (!m_silent)
                     emit cellChanged(r, c);
             });
-            if (col.check)
+            // A List cell is checked once its list has taken the typed text (copyBack).
+            if (col.check && col.kind != Kind::List)
                 installLeaveCheck(box, [this, r, c] {
                     if (m_relaying || !m_columns[c].check)
                         return true;
@@ -208,6 +209,8 @@ void EditorGrid::createRow(const QStringList& texts) {
         case Kind::RowList: {
             auto* combo = new QComboBox(this);
             combo->setEditable(false);
+            if (m_named)
+                makeTypedList(combo);
             fillRowList(combo);
             connect(combo, &QComboBox::currentIndexChanged, this, [this, r, c, combo](int index) {
                 m_rows[size_t(r)].numbers[size_t(c)] = index >= 0 ? combo->itemData(index).toInt() : 0;
@@ -419,6 +422,39 @@ void EditorGrid::setListItems(const QList<QPair<QString, int>>& items) {
     --m_silent;
 }
 
+void EditorGrid::setTypedItems(NamedItem named) {
+    m_named = std::move(named);
+    if (m_float)
+        makeTypedList(m_float);
+    for (int c = 0; c < columnCount(); ++c)
+        if (m_columns[c].kind == Kind::RowList)
+            for (int r = 0; r < rowCount(); ++r)
+                makeTypedList(static_cast<QComboBox*>(cell(r, c)));
+}
+
+bool EditorGrid::takeTypedText(int row, int col) {
+    if (!cell(row, col))
+        return true;
+    if (m_columns[col].kind == Kind::RowList)
+        takeRowListText(static_cast<QComboBox*>(cell(row, col)));
+    else if (m_columns[col].kind == Kind::List && row == m_floatRow && col == m_floatCol)
+        takeFloatText();
+    return number(row, col) != 0 || text(row, col).trimmed().isEmpty();
+}
+
+void EditorGrid::takeRowListText(QComboBox* combo) {
+    if (!m_named || (combo->currentIndex() >= 0 && combo->itemText(combo->currentIndex()) == combo->currentText()))
+        return;
+    const QString typed = combo->currentText().trimmed();
+    const int index = typedIndex(combo, m_named);
+    combo->setCurrentIndex(index); // sets the cell's number
+    combo->setEditText(index >= 0 ? combo->itemText(index) : typed);
+}
+
+bool EditorGrid::checkListCell(int row, int col) {
+    return !m_columns[col].check || m_columns[col].check(*this, row, col);
+}
+
 bool EditorGrid::locate(QObject* widget, int* row, int* col) const {
     for (int r = 0; r < rowCount(); ++r)
         for (int c = 0; c < columnCount(); ++c)
@@ -495,6 +531,13 @@ void EditorGrid::focusCell(int row, int col) {
     QWidget* w = cell(row, col);
     if (!w)
         return;
+    if (row == m_floatRow && col == m_floatCol && m_float->isVisible()) {
+        // The list lying over the cell takes the focus in its place, with what it holds.
+        m_float->setFocus(Qt::OtherFocusReason);
+        if (m_float->lineEdit())
+            m_float->lineEdit()->selectAll();
+        return;
+    }
     if (!isRowShown(row))
         scrollTo(std::max(0, std::min(row, rowCount() - 1)));
     if (m_columns[col].kind == Kind::List && w->focusPolicy() == Qt::NoFocus)
@@ -521,6 +564,8 @@ void EditorGrid::floatOver(int row, int col) {
     {
         const QSignalBlocker block(m_float);
         m_float->setCurrentIndex(index);
+        if (m_named)
+            m_float->setEditText(t); // a text that names no item too
     }
     // The list takes the cell's place in the tab order; the covered cell is no tab stop meanwhile,
     // or tabbing out of the list would land on the cell and bring the list straight back.
@@ -529,26 +574,50 @@ void EditorGrid::floatOver(int row, int col) {
     m_float->show();
     m_float->raise();
     m_float->setFocus(Qt::OtherFocusReason);
+    if (m_named)
+        m_float->lineEdit()->selectAll();
     if (m_hint)
         m_hint->show();
 }
 
-void EditorGrid::copyBack() {
+void EditorGrid::takeFloatText() {
     const int row = m_floatRow;
     const int col = m_floatCol;
     if (row < 0 || row >= rowCount())
         return;
+    auto* box = static_cast<QLineEdit*>(cell(row, col));
+    int& number = m_rows[size_t(row)].numbers[size_t(col)];
+    int index = m_float->currentIndex();
+    QString text = m_float->currentText();
+    if (m_named && !(index >= 0 && m_float->itemText(index) == text)) {
+        // What the cell held stays as it was when nothing else was typed (a stored result whose car
+        // is no longer among the items keeps it); anything typed takes the item it names, or stays
+        // as typed with none.
+        if (text.trimmed() == box->text().trimmed())
+            return;
+        index = typedIndex(m_float, m_named);
+        text = index >= 0 ? m_float->itemText(index) : text.trimmed().isEmpty() ? text : text.trimmed();
+    }
+    number = index >= 0 ? m_float->itemData(index).toInt() : 0;
+    box->setText(text); // counts as an edit
+}
+
+void EditorGrid::copyBack(const QFocusEvent* leave) {
+    const int row = m_floatRow;
+    const int col = m_floatCol;
+    if (row < 0 || row >= rowCount())
+        return;
+    takeFloatText();
     m_floatRow = -1;
     QWidget* w = cell(row, col);
-    const int index = m_float->currentIndex();
-    m_rows[size_t(row)].numbers[size_t(col)] = index >= 0 ? m_float->itemData(index).toInt() : 0;
-    static_cast<QLineEdit*>(w)->setText(m_float->currentText()); // counts as an edit
     w->setFocusPolicy(Qt::StrongFocus);
     m_float->hide();
     if (m_hint && !m_hintAlways)
         m_hint->hide();
     if (!m_silent)
         emit listChosen(row, col);
+    if (m_named && leave && !m_relaying && isCheckedLeave(m_float, leave) && !checkListCell(row, col))
+        giveFocusBack(w, leave); // which lays the list over it again
 }
 
 bool EditorGrid::tabIntoHiddenRow(int row, int col, const QKeyEvent* key) {
@@ -577,7 +646,7 @@ bool EditorGrid::tabIntoHiddenRow(int row, int col, const QKeyEvent* key) {
 }
 
 bool EditorGrid::searchKey(QKeyEvent* key) {
-    if (m_float->view()->isVisible() || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+    if (m_named || m_float->view()->isVisible() || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     const bool continues =
         m_lastSearchKey.isValid() && m_lastSearchKey.elapsed() < QApplication::keyboardInputInterval();
@@ -612,6 +681,14 @@ bool EditorGrid::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == m_float) {
         if (isEnterKey(event)) {
+            // A typed text that names nothing keeps the row, as leaving it would.
+            if (m_floatRow >= 0 && m_named) {
+                takeFloatText();
+                if (!checkListCell(m_floatRow, m_floatCol)) {
+                    m_float->lineEdit()->selectAll();
+                    return true;
+                }
+            }
             if (m_floatRow >= 0)
                 enterInRow(m_floatRow);
             return true;
@@ -622,21 +699,37 @@ bool EditorGrid::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::KeyPress && searchKey(static_cast<QKeyEvent*>(event)))
             return true;
         if (event->type() == QEvent::FocusOut && !isWindowSwitch(event))
-            copyBack();
+            copyBack(static_cast<QFocusEvent*>(event));
         return false;
     }
     if (!locate(watched, &row, &col))
         return false;
+    auto* typedList = m_named && m_columns[col].kind == Kind::RowList ? static_cast<QComboBox*>(watched) : nullptr;
     if (isEnterKey(event)) {
+        if (typedList) {
+            takeRowListText(typedList);
+            if (!checkListCell(row, col)) {
+                typedList->lineEdit()->selectAll();
+                return true;
+            }
+        }
         enterInRow(row);
         return true;
+    }
+    if (typedList && event->type() == QEvent::FocusOut && !isWindowSwitch(event)) {
+        const auto* leave = static_cast<QFocusEvent*>(event);
+        takeRowListText(typedList);
+        if (!m_relaying && isCheckedLeave(typedList, leave) && !checkListCell(row, col))
+            giveFocusBack(typedList, leave);
     }
     if (event->type() == QEvent::KeyPress && tabIntoHiddenRow(row, col, static_cast<QKeyEvent*>(event)))
         return true;
     if (event->type() == QEvent::FocusIn) {
         if (m_hint)
             m_hint->show();
-        if (m_columns[col].kind == Kind::List && !isWindowSwitch(event)) {
+        // A List cell never keeps the focus itself, also when the window comes back to it: a cell
+        // given the focus while a message box was up gets it only as the window is activated again.
+        if (m_columns[col].kind == Kind::List && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
             // Laid over after the focus change under way has finished.
             QPointer<EditorGrid> self = this;
             QMetaObject::invokeMethod(

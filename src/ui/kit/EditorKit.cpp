@@ -406,6 +406,14 @@ void skipLeaveChecks(QWidget* widget) {
     widget->setProperty(kSkipLeaveChecks, true);
 }
 
+bool skipsLeaveChecks(const QWidget* widget) {
+    return widget && widget->property(kSkipLeaveChecks).toBool();
+}
+
+void swallowThisClick(QAbstractButton* button) {
+    button->installEventFilter(new SwallowClick(button));
+}
+
 void focusWithoutLeaveChecks(QWidget* field) {
     const bool wasRefocusing = g_refocusing;
     g_refocusing = true;

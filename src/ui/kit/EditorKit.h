@@ -138,6 +138,10 @@ void selectAllOnFocus(QLineEdit* box);
 void installLeaveCheck(QLineEdit* box, std::function<bool()> check);
 // Focus moving to this widget runs no leave check (a Cancel button that drops the edits anyway).
 void skipLeaveChecks(QWidget* widget);
+bool skipsLeaveChecks(const QWidget* widget);
+// The button does not act on the click being delivered now, whose press took the focus from an entry
+// that was then refused and given the focus back.
+void swallowThisClick(QAbstractButton* button);
 // Runs the leave check of the box the user was typing in, as if it were left now: the box that has
 // the focus, or a box left for a widget that skips the checks (Cancel) or hidden by a tab switch.
 // A refused box gets the focus back with its text selected. True when there is nothing to check or

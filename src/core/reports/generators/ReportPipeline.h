@@ -269,7 +269,7 @@ QString cellText(const cFields& fields, const QString& name);
 QString cellNumber(qint64 value);
 // A date column (ISO text) in the short date form; empty for NULL or no date.
 QString cellDate(const QVariant& value);
-// A money value in the user's currency form, as the windows show it: "$1,234.56", negative "($1,234.56)".
+// A money value in the user's currency form, as the windows show it: "$1,234.56", negative "-$1,234.56".
 QString cellMoney(const QVariant& value);
 // ORDER BY terms that sort a car number column as the program's lists do: blanks first, then whole
 // numbers by value (car 2 before car 10), then other text with letter case ignored.

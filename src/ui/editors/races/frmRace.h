@@ -90,6 +90,8 @@ private:
     void loadResultsGrid();
     void markResultsChanged();
     void carChosen(int row);
+    // Refuses, in a box, a car cell whose text names no car or driver of the race; true otherwise.
+    bool carCellNamesAnEntry(int row);
 
     // Head-to-head grid.
     void loadTeamCombo(int leagueNmbr);

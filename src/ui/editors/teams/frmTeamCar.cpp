@@ -6,6 +6,7 @@
 #include "editors/teams/FocusOutCheck.h"
 #include "editors/teams/LeagueSalaryList.h"
 #include "kit/SortByValue.h"
+#include "kit/TypedList.h"
 #include "kit/frmDate.h"
 #include "platform/Clock.h"
 #include "rules/PickRules.h"
@@ -59,7 +60,9 @@ frmTeamCar::frmTeamCar(QWidget* parent) : EditorDialog(parent) {
 
     cmbCarTxt = new QComboBox(page);
     cmbCarTxt->setObjectName(QStringLiteral("cmbCarTxt"));
-    cmbCarTxt->setEditable(false);
+    // A car is typed by what the lists show for it: its number, or a driver's name.
+    makeTypedList(cmbCarTxt);
+    installTypedListCheck(cmbCarTxt, [this] { return carTextNamesAnEntry(); });
     txtEfctvDt = makeBox("txtEfctvDt", page);
     cmdEfctvDate = makeButton(QStringLiteral(". . ."), "cmdEfctvDate", page);
     txtTermDt = makeBox("txtTermDt", page);
@@ -193,6 +196,31 @@ void frmTeamCar::fillWith(cTeamCar& pick, Currency teamSalary) {
     m_checks->acceptPresentTexts();
 }
 
+bool frmTeamCar::carTextNamesAnEntry() {
+    const QString typed = cmbCarTxt->currentText().trimmed();
+    const int index = typedIndex(cmbCarTxt, [this](const QString& text) {
+        const cCar* car = m_cars.findByTypedText(text);
+        return car ? car->carNmbr() : 0;
+    });
+    if (index >= 0) {
+        cmbCarTxt->setCurrentIndex(index);
+        cmbCarTxt->setEditText(cmbCarTxt->itemText(index)); // as the list shows it
+        return true;
+    }
+    if (typed.isEmpty())
+        return true;
+    // The text stays as typed, with no car chosen behind it.
+    cmbCarTxt->setCurrentIndex(-1);
+    cmbCarTxt->setEditText(typed);
+    m_pick->setCarNmbr(0);
+    m_group = std::make_unique<cGroup>();
+    txtSalary->clear();
+    txtSalary->setProperty("amount", QVariant::fromValue<qint64>(0));
+    txtGroup->clear();
+    showValidation(QStringLiteral("Car/Driver ") + typed + QStringLiteral(" is not on the list for this Team."));
+    return false;
+}
+
 void frmTeamCar::carChosen(int index) {
     if (index < 0)
         return;
@@ -255,6 +283,13 @@ void frmTeamCar::pickDate(QLineEdit* box) {
 bool frmTeamCar::applyChanges() {
     if (cmbCarTxt->currentText().trimmed().isEmpty()) {
         showValidation(QStringLiteral("Car Number is a required field"));
+        return false;
+    }
+    // A car still being typed is taken as leaving the box would: a text that names no car stops
+    // the store, and one that names a car stores that car.
+    if (!carTextNamesAnEntry()) {
+        focusWithoutLeaveChecks(cmbCarTxt);
+        cmbCarTxt->lineEdit()->selectAll();
         return false;
     }
     if (txtEfctvDt->text().trimmed().isEmpty()) {
@@ -367,6 +402,14 @@ bool frmTeamCar::storePick() {
 }
 
 void frmTeamCar::okClicked() {
-    if (m_checks->checkFocused())
-        EditorDialog::okClicked();
+    if (!m_checks->checkFocused())
+        return;
+    // A car typed and not yet taken (Enter presses OK from the box) is taken first, so that OK
+    // stores the car it names, or refuses a text that names none instead of closing without a word.
+    if (cmbCarTxt->isEnabled() && !carTextNamesAnEntry()) {
+        focusWithoutLeaveChecks(cmbCarTxt);
+        cmbCarTxt->lineEdit()->selectAll();
+        return;
+    }
+    EditorDialog::okClicked();
 }

@@ -42,6 +42,9 @@ protected:
 
 private:
     void carChosen(int index);
+    // Takes the car typed into the box: the car its text names is chosen; a text that names none
+    // stays with no car chosen and is refused in a box (false). A blank box passes.
+    bool carTextNamesAnEntry();
     bool checkEfctvDt();
     bool checkTermDt();
     void pickDate(QLineEdit* box);

@@ -29,7 +29,8 @@ frmTeamCarMultiple::frmTeamCarMultiple(QWidget* parent) : EditorDialog(parent) {
 
     using Kind = EditorGrid::Kind;
     QList<EditorGrid::Column> columns = {
-        {QStringLiteral("Car/Driver"), Kind::RowList, 120, 1455},
+        {QStringLiteral("Car/Driver"), Kind::RowList, 120, 1455, QString(),
+         [this](EditorGrid&, int row, int) { return carCellNamesAnEntry(row); }},
         {QStringLiteral("Effective Date"), Kind::Text, 1680, 1335, QString(),
          [this](EditorGrid&, int row, int) { return checkEfctvDt(row); }},
         {QStringLiteral("Termination Date"), Kind::Text, 3120, 1335, QString(),
@@ -42,6 +43,11 @@ frmTeamCarMultiple::frmTeamCarMultiple(QWidget* parent) : EditorDialog(parent) {
     m_grid->setObjectName(QStringLiteral("grdTeamCars"));
     m_grid->setGeometryTwips(360, 380, 60);
     m_grid->setHint(QStringLiteral("Hit enter to add row"), true);
+    // A car is typed by what the lists show for it: its number, or a driver's name.
+    m_grid->setTypedItems([this](const QString& typed) {
+        const cCar* car = m_cars.findByTypedText(typed);
+        return car ? car->carNmbr() : 0;
+    });
     for (int row = 1; row < 7; ++row)
         m_grid->appendRow();
 
@@ -98,8 +104,12 @@ QLineEdit* frmTeamCarMultiple::box(int row, int col) const {
 
 void frmTeamCarMultiple::carChosen(int row) {
     const int carNmbr = m_grid->number(row, CarColumn);
-    if (carNmbr < 1)
+    if (carNmbr < 1) {
+        // A row whose text names no car shows nothing of the car it named before.
+        m_grid->setText(row, GroupColumn, QString());
+        m_grid->setText(row, SalaryColumn, QString());
         return;
+    }
     m_grid->setText(row, GroupColumn, m_cars.getCarGroupDisplay(carNmbr));
     m_grid->setText(row, SalaryColumn, moneyText(m_cars.getCarSalary(carNmbr)));
     applyButton()->setEnabled(true);
@@ -112,6 +122,14 @@ void frmTeamCarMultiple::showPendingSalaries() {
             pending += m_cars.getCarSalary(carNmbr);
     for (int i = 0; i < lvwLeagues->topLevelItemCount(); ++i)
         showLeagueRowPending(lvwLeagues, i, pending);
+}
+
+bool frmTeamCarMultiple::carCellNamesAnEntry(int row) {
+    const QString text = m_grid->text(row, CarColumn).trimmed();
+    if (text.isEmpty() || m_grid->number(row, CarColumn) >= 1)
+        return true;
+    showValidation(QStringLiteral("Car/Driver ") + text + QStringLiteral(" is not on the list for this Team."));
+    return false;
 }
 
 bool frmTeamCarMultiple::checkEfctvDt(int row) {
@@ -160,6 +178,17 @@ bool frmTeamCarMultiple::checkFocusedCell() {
 }
 
 bool frmTeamCarMultiple::addTeamCars() {
+    // A car still being typed is taken as leaving its cell would; a row is never stored under a car
+    // its text does not name, nor left out for one it names no car by.
+    for (int row = 0; row < m_grid->rowCount(); ++row) {
+        if (!m_grid->takeTypedText(row, CarColumn)) {
+            carCellNamesAnEntry(row);
+            m_grid->focusCell(row, CarColumn);
+            if (auto* list = qobject_cast<QComboBox*>(m_grid->cell(row, CarColumn)); list && list->lineEdit())
+                list->lineEdit()->selectAll();
+            return false;
+        }
+    }
     Currency total;
     for (int row = 0; row < m_grid->rowCount(); ++row) {
         const int carNmbr = m_grid->number(row, CarColumn);
