@@ -1,3 +1,4 @@
+#include "FailingDisk.h"
 #include "Rows.h"
 #include "SmallDisk.h"
 #include "TestDataFile.h"
@@ -799,6 +800,8 @@ TEST(Backup, AFileWithLittleFreeSpaceIsCopiedPageForPageAndAFullDiskKeepsThePrev
     EXPECT_EQ(bytesOf(defaultBackupPath()), bytesOf(dataFilePath()));
     ASSERT_TRUE(connectDatabase());
 
+    // On a real disk that fills up (the tests of the other writes stand a failing disk in for one): the copy
+    // is written as any file is, and asks the disk itself whether it is full.
     SmallDisk disk(1024);
     if (!disk.ok())
         GTEST_SKIP() << qPrintable(disk.why());
@@ -819,6 +822,39 @@ TEST(Backup, AFileWithLittleFreeSpaceIsCopiedPageForPageAndAFullDiskKeepsThePrev
     EXPECT_FALSE(QFileInfo::exists(defaultBackupPath() + ".part"));
     EXPECT_TRUE(gConnection->getConnection());
     EXPECT_EQ(teamNames(), "later");
+}
+
+// A file with much free space is rebuilt into the backup by the engine: a disk that fills up or fails to write
+// on the way keeps the previous backup whole, and one box says why.
+TEST(Backup, ARebuiltCopyOnAFullOrFailingDiskKeepsThePreviousOne) {
+    TestDataFile data;
+    ASSERT_TRUE(data.ok());
+    TestDataFile::addCars(1, 3000);
+    TestDataFile::exec("DELETE FROM cars WHERE car_nmbr > 100");
+    ASSERT_TRUE(backupDatabase(QString()));
+    const QByteArray previous = bytesOf(defaultBackupPath());
+    addTeam({.nmbr = 500, .name = "later"});
+    FailingDisk disk;
+    for (const auto failure : {FailingDisk::Full, FailingDisk::WriteError})
+        for (const qint64 room : {0, 5000, 40000}) {
+            data.ui().clear();
+            disk.fillAfter(room, failure);
+            EXPECT_FALSE(backupDatabase(QString())) << room;
+            EXPECT_GT(disk.failed(), 0) << room;
+            disk.heal();
+            ASSERT_EQ(data.ui().boxes.size(), 1) << room;
+            EXPECT_EQ(data.ui().boxes[0].text,
+                      "The backup to '" + defaultBackupPath() + "' could not be made.\n\n" +
+                          (failure == FailingDisk::Full ? "The disk that holds '" + backupsDir() + "' is full."
+                                                        : "disk I/O error"))
+                << room;
+            EXPECT_EQ(bytesOf(defaultBackupPath()), previous) << room;
+            EXPECT_FALSE(QFileInfo::exists(defaultBackupPath() + ".part"));
+            EXPECT_TRUE(gConnection->getConnection());
+            EXPECT_EQ(teamNames(), "later");
+        }
+    ASSERT_TRUE(backupDatabase(QString()));
+    EXPECT_NE(bytesOf(defaultBackupPath()), previous);
 }
 
 TEST(Backup, ALargeDataFileThatLostMostOfItsRowsKeepsTheFullerBackup) {

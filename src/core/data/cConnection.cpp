@@ -383,11 +383,16 @@ bool exportCopy(SqlDatabase& db, const QString& temp, QString* error) {
         exported = copied && db.exec(QStringLiteral("DETACH DATABASE backup"));
     }
     if (!exported) {
-        const int code = exportError.isEmpty() ? db.lastErrorCode() : exportCode;
-        *error = isDamageCode(code)      ? damagedText(db.path(), true)
-                 : code == 13            ? fullDiskText(temp) // SQLITE_FULL
-                 : exportError.isEmpty() ? db.lastError()
-                                         : exportError;
+        const QString message = exportError.isEmpty() ? db.lastError() : exportError;
+        int code = exportError.isEmpty() ? db.lastErrorCode() : exportCode;
+        // The export passes on the failure of a statement it ran as an error of its own (SQLITE_ERROR) with that
+        // statement's message: the engine's words for a failure give its code back.
+        for (const int failure : {7, 10, 11, 13, 26})
+            if (code == 1 && message == SqlDatabase::engineMessage(failure))
+                code = failure;
+        *error = isDamageCode(code) ? damagedText(db.path(), true)
+                 : code == 13       ? fullDiskText(temp) // SQLITE_FULL
+                                    : message;
         return false;
     }
     syncPath(temp);
