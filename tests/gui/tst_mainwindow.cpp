@@ -1,4 +1,5 @@
 #include "AccessKeys.h"
+#include "FailingDisk.h"
 #include "MainWindowTest.h"
 #include "ModalHelpers.h"
 #include "RecordingUi.h"
@@ -1018,6 +1019,19 @@ private slots:
             QCOMPARE(boxes.texts.size(), 1);
             QVERIFY(boxes.texts.at(0).startsWith(QStringLiteral("This file holds no series records")));
         }
+
+        // A disk that has no room for the file says so in its one box, and nothing says it was imported.
+        {
+            FailingDisk disk;
+            disk.fillAfter(0);
+            AnsweredBoxes boxes({QMessageBox::Ok, QMessageBox::Ok});
+            const QString path = write("11;402;1;2;\"88\";;;;\r\n");
+            m_main->importFrom(path);
+            QCOMPARE(boxes.texts, QStringList{QStringLiteral("Error trying to import %1.\n\nError: the disk that holds "
+                                                             "the data file '%2' is full; nothing was imported.")
+                                                  .arg(path, dataFilePath())});
+        }
+        QCOMPARE(stored("SELECT count(*) FROM cars WHERE car_nmbr = 402"), QStringLiteral("0"));
     }
 
     void listWindowsOpenAsChildWindows() {
