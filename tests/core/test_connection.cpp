@@ -21,6 +21,7 @@
 #include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -99,15 +100,17 @@ TEST(DataFile, WrongKeyIsRefused) {
     EXPECT_TRUE(isDataFile(dataFilePath(), &error)) << qPrintable(error);
 }
 
-TEST(DataFile, MissingFileShowsTwoBoxes) {
+TEST(DataFile, MissingFileIsOneBoxThatSaysWhyAndThatThereIsNoConnection) {
     TestDataFile data;
     ASSERT_TRUE(data.ok());
     gConnection->CloseConnection();
     QFile::remove(dataFilePath());
     EXPECT_FALSE(connectDatabase());
-    ASSERT_EQ(data.ui().boxes.size(), 2);
-    EXPECT_EQ(data.ui().boxes[1].text, "Unable to connect to Database");
-    EXPECT_EQ(data.ui().boxes[1].title, "Quorvanti");
+    ASSERT_EQ(data.ui().boxes.size(), 1);
+    EXPECT_EQ(data.ui().boxes[0].text,
+              "Could not find file '" + dataFilePath() + "'.\n\nUnable to connect to Database");
+    EXPECT_EQ(data.ui().boxes[0].title, "Quorvanti");
+    EXPECT_EQ(data.ui().boxes[0].icon, MsgIcon::Critical);
     EXPECT_EQ(gConnection->connectionStatus(), 1);
 }
 
@@ -389,8 +392,9 @@ TEST(FileModes, OnlyARegularFileOpenedAsTheDataFileIsTightened) {
     ASSERT_EQ(::chmod(path.constData(), 0755), 0);
     EXPECT_FALSE(connectDatabase());
     EXPECT_EQ(fileMode(dataFilePath()), 0755u);
-    ASSERT_EQ(data.ui().boxes.size(), 2);
-    EXPECT_EQ(data.ui().boxes[0].text, "'" + dataFilePath() + "' is a folder, not a Quorvanti data file.");
+    ASSERT_EQ(data.ui().boxes.size(), 1);
+    EXPECT_EQ(data.ui().boxes[0].text,
+              "'" + dataFilePath() + "' is a folder, not a Quorvanti data file.\n\nUnable to connect to Database");
     ::umask(oldMask);
 }
 
@@ -529,9 +533,10 @@ TEST(DataFile, DamagedFileIsToldApartFromALockedOne) {
     gConnection->CloseConnection();
     ASSERT_TRUE(other.open(dataFilePath(), dataFileKey(), false, true));
     EXPECT_FALSE(connectDatabase());
-    ASSERT_EQ(data.ui().boxes.size(), 2);
+    ASSERT_EQ(data.ui().boxes.size(), 1);
     EXPECT_EQ(data.ui().boxes[0].text,
-              "The data file '" + dataFilePath() + "' is locked: another program is using it.");
+              "The data file '" + dataFilePath() +
+                  "' is locked: another program is using it.\n\nUnable to connect to Database");
     other.close();
 
     // Garbage, or a file of another program: damaged or foreign, never a question of a password.
@@ -543,10 +548,10 @@ TEST(DataFile, DamagedFileIsToldApartFromALockedOne) {
         f.write(QByteArray(8192, 'd'));
     }
     EXPECT_FALSE(connectDatabase());
-    ASSERT_EQ(data.ui().boxes.size(), 2);
-    EXPECT_EQ(data.ui().boxes[0].text,
-              "The data file '" + dataFilePath() + "' is damaged or is not a Quorvanti data file.");
-    EXPECT_EQ(data.ui().boxes[1].text, "Unable to connect to Database");
+    ASSERT_EQ(data.ui().boxes.size(), 1);
+    EXPECT_EQ(data.ui().boxes[0].text, "The data file '" + dataFilePath() +
+                                           "' is damaged or is not a Quorvanti data file.\n\nUnable to connect to "
+                                           "Database");
 }
 
 TEST(DataFile, FileOfTheFirstVersionIsBroughtUpToDateWithEveryRowKept) {
@@ -596,8 +601,10 @@ TEST(DataFile, FileOfTheFirstVersionIsBroughtUpToDateWithEveryRowKept) {
     }
     data.ui().clear();
     EXPECT_FALSE(connectDatabase());
-    ASSERT_EQ(data.ui().boxes.size(), 2);
-    EXPECT_EQ(data.ui().boxes[0].text, "The data file was written by a newer version of Quorvanti (schema 99).");
+    ASSERT_EQ(data.ui().boxes.size(), 1);
+    EXPECT_EQ(
+        data.ui().boxes[0].text,
+        "The data file was written by a newer version of Quorvanti (schema 99).\n\nUnable to connect to Database");
 }
 
 // A file of the second version, made as that version made it: the statuses as they were shipped then, and
@@ -892,10 +899,12 @@ TEST(DataFile, EmptyFolderAndReadOnlyDataFilesAreSaidInPlainWords) {
     EXPECT_EQ(findDataFile(dataFilePath()), DataFileFound::Empty);
     EXPECT_FALSE(ensureDataFile(dataFilePath()));
     EXPECT_FALSE(connectDatabase());
-    ASSERT_EQ(data.ui().boxes.size(), 3);
+    ASSERT_EQ(data.ui().boxes.size(), 2);
     EXPECT_EQ(data.ui().boxes[0].text,
               "The data file '" + dataFilePath() + "' is empty: it holds none of Quorvanti's data.");
-    EXPECT_EQ(data.ui().boxes[1].text, "'" + dataFilePath() + "' is empty: it holds none of Quorvanti's data.");
+    EXPECT_EQ(data.ui().boxes[1].text, "'" + dataFilePath() +
+                                           "' is empty: it holds none of Quorvanti's data.\n\nUnable to connect to "
+                                           "Database");
     EXPECT_EQ(QFileInfo(dataFilePath()).size(), 0);
     QString error;
     EXPECT_FALSE(isDataFile(dataFilePath(), &error));
@@ -904,21 +913,28 @@ TEST(DataFile, EmptyFolderAndReadOnlyDataFilesAreSaidInPlainWords) {
     ASSERT_TRUE(restoreDataFile(defaultBackupPath(), &error)) << qPrintable(error);
     EXPECT_EQ(findDataFile(dataFilePath()), DataFileFound::Present);
 
-    // A data file on a drive that refuses writes: the engine's own words ("attempt to write a readonly
-    // database") mean nothing to the user.
-    SmallDisk disk(1024);
-    if (!disk.ok())
-        GTEST_SKIP() << qPrintable(disk.why());
-    const QString readOnly = QDir(disk.path()).filePath("quorvanti30.qv");
-    ASSERT_TRUE(QFile::copy(dataFilePath(), readOnly));
-    ASSERT_EQ(::mount("none", QFile::encodeName(disk.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
-    ASSERT_TRUE(QFile::remove(dataFilePath()));
-    ASSERT_TRUE(QFile::link(readOnly, dataFilePath()));
+    // A data file that may not be written: the engine's own words ("attempt to write a readonly database") mean
+    // nothing to the user. Root writes into any file whatever its mode, and meets it on a drive that refuses writes.
+    std::unique_ptr<SmallDisk> disk;
+    if (::geteuid() == 0) {
+        disk = std::make_unique<SmallDisk>(1024);
+        if (!disk->ok())
+            GTEST_SKIP() << qPrintable(disk->why());
+        const QString readOnly = QDir(disk->path()).filePath("quorvanti30.qv");
+        ASSERT_TRUE(QFile::copy(dataFilePath(), readOnly));
+        ASSERT_EQ(
+            ::mount("none", QFile::encodeName(disk->path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        ASSERT_TRUE(QFile::remove(dataFilePath()));
+        ASSERT_TRUE(QFile::link(readOnly, dataFilePath()));
+    } else {
+        ASSERT_EQ(::chmod(QFile::encodeName(dataFilePath()).constData(), 0400), 0);
+    }
     data.ui().clear();
     EXPECT_FALSE(connectDatabase());
-    ASSERT_EQ(data.ui().boxes.size(), 2);
+    ASSERT_EQ(data.ui().boxes.size(), 1);
     EXPECT_TRUE(data.ui().boxes[0].text.startsWith("The data file '" + dataFilePath() + "' is read-only"))
         << qPrintable(data.ui().boxes[0].text);
+    EXPECT_TRUE(data.ui().boxes[0].text.endsWith(".\n\nUnable to connect to Database"));
 }
 
 TEST(RestoreCrash, ARestoreThroughALinkReplacesTheFileItLeadsTo) {

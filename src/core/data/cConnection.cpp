@@ -666,19 +666,21 @@ cConnection::cConnection() : m_db(std::make_unique<SqlDatabase>()), m_workspace(
 cConnection::~cConnection() = default;
 
 int cConnection::openAccessConnection(QString* damage) {
-    m_workspace.reset();
     QString message;
     bool damaged = false;
-    if (!openAsDataFile(*m_db, dataFilePath(), dataFilePath(), true, &message, &damaged)) {
-        if (damage && damaged)
-            *damage = message;
-        else
-            showQuorvantiBox(message);
-        m_status = 1;
-        return 1;
-    }
-    m_status = 0;
-    return 0;
+    if (openQuietly(&message, &damaged) == 0)
+        return 0;
+    if (damage && damaged)
+        *damage = message;
+    else
+        showQuorvantiBox(message);
+    return 1;
+}
+
+int cConnection::openQuietly(QString* why, bool* damaged) {
+    m_workspace.reset();
+    m_status = openAsDataFile(*m_db, dataFilePath(), dataFilePath(), true, why, damaged) ? 0 : 1;
+    return m_status;
 }
 
 void cConnection::CloseConnection() {
@@ -692,12 +694,19 @@ void cConnection::CloseConnection() {
 
 bool connectDatabase(QString* damage) {
     gConnection = std::make_unique<cConnection>();
-    if (gConnection->openAccessConnection(damage) != 0) {
-        if (!damage || damage->isEmpty())
-            showQuorvantiBox(QStringLiteral("Unable to connect to Database"));
-        return false;
-    }
-    return true;
+    QString why;
+    bool damaged = false;
+    if (gConnection->openQuietly(&why, &damaged) == 0)
+        return true;
+    if (damage && damaged)
+        *damage = why;
+    else
+        showQuorvantiBox(unableToConnectText(why));
+    return false;
+}
+
+QString unableToConnectText(const QString& why) {
+    return why + QStringLiteral("\n\nUnable to connect to Database");
 }
 
 void deleteFile(const QString& path) {
