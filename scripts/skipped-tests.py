@@ -20,7 +20,7 @@ def reason(output):
         if line.endswith(": Skipped"):
             words = []
             for after in lines[i + 1:]:
-                if after.startswith("[  SKIPPED ]"):
+                if after.startswith("[  SKIPPED ]") or after.startswith("Google Test trace:"):
                     break
                 words.append(after)
             if words:

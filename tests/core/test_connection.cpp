@@ -371,11 +371,14 @@ TEST(FileModes, OnlyARegularFileOpenedAsTheDataFileIsTightened) {
     gConnection->CloseConnection();
     const QByteArray path = QFile::encodeName(dataFilePath());
 
-    // A read-only data file loses the others' rights but gains none.
+    // A read-only data file loses the others' rights but gains none. Only root opens it, writing any file whatever
+    // its mode; any other user is told that it is read-only, and it stays as it is.
     ASSERT_EQ(::chmod(path.constData(), 0444), 0);
-    ASSERT_TRUE(connectDatabase());
-    EXPECT_EQ(fileMode(dataFilePath()), 0400u);
+    EXPECT_EQ(connectDatabase(), ::geteuid() == 0);
+    EXPECT_EQ(fileMode(dataFilePath()), ::geteuid() == 0 ? 0400u : 0444u);
     gConnection->CloseConnection();
+    ASSERT_EQ(::chmod(path.constData(), 0644), 0);
+    data.ui().clear();
 
     // Through a link the file it leads to keeps its mode.
     const QString elsewhere = QDir(data.folder()).filePath("elsewhere.qv");
