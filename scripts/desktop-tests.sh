@@ -2,7 +2,8 @@
 # Runs every window test program (tst_*) of the build once more, each on a desktop of its own
 # (scripts/desktop-session.sh: Xvfb with openbox), CTEST_PARALLEL_LEVEL (else one a core) at a time.
 # Prints the output of the programs that fail, and writes their names to the file QV_FAILED_LIST
-# names, if set; the status is non-zero when any fails.
+# names, if set, and the lines of the test functions they skipped to QV_SKIPPED_LIST, if set; the status
+# is non-zero when any fails.
 #   scripts/desktop-tests.sh [BUILD_DIR]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -25,6 +26,7 @@ printf '%s\n' "${programs[@]}" | xargs -P "${CTEST_PARALLEL_LEVEL:-$(nproc)}" -I
   else
     echo "desktop: $name FAILED"; touch "$QV_LOGS/$name.failed"
   fi' _ {}
+[ -z "${QV_SKIPPED_LIST:-}" ] || cat "$logs"/*.log | grep '^SKIP ' >>"$QV_SKIPPED_LIST" || true
 failed=$(find "$logs" -name '*.failed' | wc -l)
 for f in "$logs"/*.failed; do
   [ -e "$f" ] || continue

@@ -11,9 +11,10 @@
 #include <cstring>
 #include <sys/mount.h>
 
-// A disk of a few KiB (a tmpfs mounted on a folder of its own), for writes that run out of room, or a
-// read-only one, which refuses writes even to root. Mounting needs root: without it ok() is false and
-// why() says so, for the test to skip with.
+// A disk of a few KiB (a tmpfs mounted on a folder of its own), for what only a real disk shows: whether it
+// says it is full when asked, or a read-only one, which refuses writes even to root. Writes that fail are
+// tested as any user on a FailingDisk. Mounting needs root: without it ok() is false and why() says so, for
+// the test to skip with.
 class SmallDisk {
 public:
     // Mounted on a folder of its own, or over the folder at (whose files it hides while mounted).

@@ -1,3 +1,4 @@
+#include "FailingDisk.h"
 #include "Rows.h"
 #include "SmallDisk.h"
 #include "TestDataFile.h"
@@ -21,6 +22,7 @@
 #include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -99,15 +101,17 @@ TEST(DataFile, WrongKeyIsRefused) {
     EXPECT_TRUE(isDataFile(dataFilePath(), &error)) << qPrintable(error);
 }
 
-TEST(DataFile, MissingFileShowsTwoBoxes) {
+TEST(DataFile, MissingFileIsOneBoxThatSaysWhyAndThatThereIsNoConnection) {
     TestDataFile data;
     ASSERT_TRUE(data.ok());
     gConnection->CloseConnection();
     QFile::remove(dataFilePath());
     EXPECT_FALSE(connectDatabase());
-    ASSERT_EQ(data.ui().boxes.size(), 2);
-    EXPECT_EQ(data.ui().boxes[1].text, "Unable to connect to Database");
-    EXPECT_EQ(data.ui().boxes[1].title, "Quorvanti");
+    ASSERT_EQ(data.ui().boxes.size(), 1);
+    EXPECT_EQ(data.ui().boxes[0].text,
+              "Could not find file '" + dataFilePath() + "'.\n\nUnable to connect to Database");
+    EXPECT_EQ(data.ui().boxes[0].title, "Quorvanti");
+    EXPECT_EQ(data.ui().boxes[0].icon, MsgIcon::Critical);
     EXPECT_EQ(gConnection->connectionStatus(), 1);
 }
 
@@ -369,11 +373,14 @@ TEST(FileModes, OnlyARegularFileOpenedAsTheDataFileIsTightened) {
     gConnection->CloseConnection();
     const QByteArray path = QFile::encodeName(dataFilePath());
 
-    // A read-only data file loses the others' rights but gains none.
+    // A read-only data file loses the others' rights but gains none. Only root opens it, writing any file whatever
+    // its mode; any other user is told that it is read-only, and it stays as it is.
     ASSERT_EQ(::chmod(path.constData(), 0444), 0);
-    ASSERT_TRUE(connectDatabase());
-    EXPECT_EQ(fileMode(dataFilePath()), 0400u);
+    EXPECT_EQ(connectDatabase(), ::geteuid() == 0);
+    EXPECT_EQ(fileMode(dataFilePath()), ::geteuid() == 0 ? 0400u : 0444u);
     gConnection->CloseConnection();
+    ASSERT_EQ(::chmod(path.constData(), 0644), 0);
+    data.ui().clear();
 
     // Through a link the file it leads to keeps its mode.
     const QString elsewhere = QDir(data.folder()).filePath("elsewhere.qv");
@@ -390,8 +397,9 @@ TEST(FileModes, OnlyARegularFileOpenedAsTheDataFileIsTightened) {
     ASSERT_EQ(::chmod(path.constData(), 0755), 0);
     EXPECT_FALSE(connectDatabase());
     EXPECT_EQ(fileMode(dataFilePath()), 0755u);
-    ASSERT_EQ(data.ui().boxes.size(), 2);
-    EXPECT_EQ(data.ui().boxes[0].text, "'" + dataFilePath() + "' is a folder, not a Quorvanti data file.");
+    ASSERT_EQ(data.ui().boxes.size(), 1);
+    EXPECT_EQ(data.ui().boxes[0].text,
+              "'" + dataFilePath() + "' is a folder, not a Quorvanti data file.\n\nUnable to connect to Database");
     ::umask(oldMask);
 }
 
@@ -530,9 +538,10 @@ TEST(DataFile, DamagedFileIsToldApartFromALockedOne) {
     gConnection->CloseConnection();
     ASSERT_TRUE(other.open(dataFilePath(), dataFileKey(), false, true));
     EXPECT_FALSE(connectDatabase());
-    ASSERT_EQ(data.ui().boxes.size(), 2);
+    ASSERT_EQ(data.ui().boxes.size(), 1);
     EXPECT_EQ(data.ui().boxes[0].text,
-              "The data file '" + dataFilePath() + "' is locked: another program is using it.");
+              "The data file '" + dataFilePath() +
+                  "' is locked: another program is using it.\n\nUnable to connect to Database");
     other.close();
 
     // Garbage, or a file of another program: damaged or foreign, never a question of a password.
@@ -544,10 +553,10 @@ TEST(DataFile, DamagedFileIsToldApartFromALockedOne) {
         f.write(QByteArray(8192, 'd'));
     }
     EXPECT_FALSE(connectDatabase());
-    ASSERT_EQ(data.ui().boxes.size(), 2);
-    EXPECT_EQ(data.ui().boxes[0].text,
-              "The data file '" + dataFilePath() + "' is damaged or is not a Quorvanti data file.");
-    EXPECT_EQ(data.ui().boxes[1].text, "Unable to connect to Database");
+    ASSERT_EQ(data.ui().boxes.size(), 1);
+    EXPECT_EQ(data.ui().boxes[0].text, "The data file '" + dataFilePath() +
+                                           "' is damaged or is not a Quorvanti data file.\n\nUnable to connect to "
+                                           "Database");
 }
 
 TEST(DataFile, FileOfTheFirstVersionIsBroughtUpToDateWithEveryRowKept) {
@@ -597,8 +606,10 @@ TEST(DataFile, FileOfTheFirstVersionIsBroughtUpToDateWithEveryRowKept) {
     }
     data.ui().clear();
     EXPECT_FALSE(connectDatabase());
-    ASSERT_EQ(data.ui().boxes.size(), 2);
-    EXPECT_EQ(data.ui().boxes[0].text, "The data file was written by a newer version of Quorvanti (schema 99).");
+    ASSERT_EQ(data.ui().boxes.size(), 1);
+    EXPECT_EQ(
+        data.ui().boxes[0].text,
+        "The data file was written by a newer version of Quorvanti (schema 99).\n\nUnable to connect to Database");
 }
 
 // A file of the second version, made as that version made it: the statuses as they were shipped then, and
@@ -812,6 +823,8 @@ TEST(Backup, AFileWithLittleFreeSpaceIsCopiedPageForPageAndAFullDiskKeepsThePrev
     EXPECT_EQ(bytesOf(defaultBackupPath()), bytesOf(dataFilePath()));
     ASSERT_TRUE(connectDatabase());
 
+    // On a real disk that fills up (the tests of the other writes stand a failing disk in for one): the copy
+    // is written as any file is, and asks the disk itself whether it is full.
     SmallDisk disk(1024);
     if (!disk.ok())
         GTEST_SKIP() << qPrintable(disk.why());
@@ -832,6 +845,39 @@ TEST(Backup, AFileWithLittleFreeSpaceIsCopiedPageForPageAndAFullDiskKeepsThePrev
     EXPECT_FALSE(QFileInfo::exists(defaultBackupPath() + ".part"));
     EXPECT_TRUE(gConnection->getConnection());
     EXPECT_EQ(teamNames(), "later");
+}
+
+// A file with much free space is rebuilt into the backup by the engine: a disk that fills up or fails to write
+// on the way keeps the previous backup whole, and one box says why.
+TEST(Backup, ARebuiltCopyOnAFullOrFailingDiskKeepsThePreviousOne) {
+    TestDataFile data;
+    ASSERT_TRUE(data.ok());
+    TestDataFile::addCars(1, 3000);
+    TestDataFile::exec("DELETE FROM cars WHERE car_nmbr > 100");
+    ASSERT_TRUE(backupDatabase(QString()));
+    const QByteArray previous = bytesOf(defaultBackupPath());
+    addTeam({.nmbr = 500, .name = "later"});
+    FailingDisk disk;
+    for (const auto failure : {FailingDisk::Full, FailingDisk::WriteError})
+        for (const qint64 room : {0, 5000, 40000}) {
+            data.ui().clear();
+            disk.fillAfter(room, failure);
+            EXPECT_FALSE(backupDatabase(QString())) << room;
+            EXPECT_GT(disk.failed(), 0) << room;
+            disk.heal();
+            ASSERT_EQ(data.ui().boxes.size(), 1) << room;
+            EXPECT_EQ(data.ui().boxes[0].text,
+                      "The backup to '" + defaultBackupPath() + "' could not be made.\n\n" +
+                          (failure == FailingDisk::Full ? "The disk that holds '" + backupsDir() + "' is full."
+                                                        : "disk I/O error"))
+                << room;
+            EXPECT_EQ(bytesOf(defaultBackupPath()), previous) << room;
+            EXPECT_FALSE(QFileInfo::exists(defaultBackupPath() + ".part"));
+            EXPECT_TRUE(gConnection->getConnection());
+            EXPECT_EQ(teamNames(), "later");
+        }
+    ASSERT_TRUE(backupDatabase(QString()));
+    EXPECT_NE(bytesOf(defaultBackupPath()), previous);
 }
 
 TEST(Backup, ALargeDataFileThatLostMostOfItsRowsKeepsTheFullerBackup) {
@@ -869,10 +915,12 @@ TEST(DataFile, EmptyFolderAndReadOnlyDataFilesAreSaidInPlainWords) {
     EXPECT_EQ(findDataFile(dataFilePath()), DataFileFound::Empty);
     EXPECT_FALSE(ensureDataFile(dataFilePath()));
     EXPECT_FALSE(connectDatabase());
-    ASSERT_EQ(data.ui().boxes.size(), 3);
+    ASSERT_EQ(data.ui().boxes.size(), 2);
     EXPECT_EQ(data.ui().boxes[0].text,
               "The data file '" + dataFilePath() + "' is empty: it holds none of Quorvanti's data.");
-    EXPECT_EQ(data.ui().boxes[1].text, "'" + dataFilePath() + "' is empty: it holds none of Quorvanti's data.");
+    EXPECT_EQ(data.ui().boxes[1].text, "'" + dataFilePath() +
+                                           "' is empty: it holds none of Quorvanti's data.\n\nUnable to connect to "
+                                           "Database");
     EXPECT_EQ(QFileInfo(dataFilePath()).size(), 0);
     QString error;
     EXPECT_FALSE(isDataFile(dataFilePath(), &error));
@@ -881,21 +929,28 @@ TEST(DataFile, EmptyFolderAndReadOnlyDataFilesAreSaidInPlainWords) {
     ASSERT_TRUE(restoreDataFile(defaultBackupPath(), &error)) << qPrintable(error);
     EXPECT_EQ(findDataFile(dataFilePath()), DataFileFound::Present);
 
-    // A data file on a drive that refuses writes: the engine's own words ("attempt to write a readonly
-    // database") mean nothing to the user.
-    SmallDisk disk(1024);
-    if (!disk.ok())
-        GTEST_SKIP() << qPrintable(disk.why());
-    const QString readOnly = QDir(disk.path()).filePath("quorvanti30.qv");
-    ASSERT_TRUE(QFile::copy(dataFilePath(), readOnly));
-    ASSERT_EQ(::mount("none", QFile::encodeName(disk.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
-    ASSERT_TRUE(QFile::remove(dataFilePath()));
-    ASSERT_TRUE(QFile::link(readOnly, dataFilePath()));
+    // A data file that may not be written: the engine's own words ("attempt to write a readonly database") mean
+    // nothing to the user. Root writes into any file whatever its mode, and meets it on a drive that refuses writes.
+    std::unique_ptr<SmallDisk> disk;
+    if (::geteuid() == 0) {
+        disk = std::make_unique<SmallDisk>(1024);
+        if (!disk->ok())
+            GTEST_SKIP() << qPrintable(disk->why());
+        const QString readOnly = QDir(disk->path()).filePath("quorvanti30.qv");
+        ASSERT_TRUE(QFile::copy(dataFilePath(), readOnly));
+        ASSERT_EQ(
+            ::mount("none", QFile::encodeName(disk->path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        ASSERT_TRUE(QFile::remove(dataFilePath()));
+        ASSERT_TRUE(QFile::link(readOnly, dataFilePath()));
+    } else {
+        ASSERT_EQ(::chmod(QFile::encodeName(dataFilePath()).constData(), 0400), 0);
+    }
     data.ui().clear();
     EXPECT_FALSE(connectDatabase());
-    ASSERT_EQ(data.ui().boxes.size(), 2);
+    ASSERT_EQ(data.ui().boxes.size(), 1);
     EXPECT_TRUE(data.ui().boxes[0].text.startsWith("The data file '" + dataFilePath() + "' is read-only"))
         << qPrintable(data.ui().boxes[0].text);
+    EXPECT_TRUE(data.ui().boxes[0].text.endsWith(".\n\nUnable to connect to Database"));
 }
 
 TEST(RestoreCrash, ARestoreThroughALinkReplacesTheFileItLeadsTo) {

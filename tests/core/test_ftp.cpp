@@ -1,6 +1,6 @@
+#include "FailingDisk.h"
 #include "LocalFtpServer.h"
 #include "ScopedLocale.h"
-#include "SmallDisk.h"
 #include "TestDataFile.h"
 #include "data/Paths.h"
 #include "exchange/FtpTransfer.h"
@@ -145,21 +145,27 @@ TEST_F(FtpTest, DownloadAndImportStoresTheFileRows) {
     EXPECT_EQ(TestDataFile::scalar("SELECT count(*) FROM cars WHERE car_nmbr = 602").toInt(), 0);
 }
 
-TEST_F(FtpTest, ADownloadOntoAFullDiskIsAFailureAndKeepsThePreviousCopy) {
-    SmallDisk disk(64, false, importsDir());
-    if (!disk.ok())
-        GTEST_SKIP() << qPrintable(disk.why());
+TEST_F(FtpTest, ADownloadOntoAFullOrFailingDiskIsAFailureAndKeepsThePreviousCopy) {
     const QString local = QDir(importsDir()).filePath("wccars.qvi");
     writeBytes(local, "11;602;1;1;\"Previous\";;;;\r\n");
-    disk.fill();
     writeBytes(downloadDir + "wccars.qvi", "11;603;1;1;\"New\";;;;\r\n");
     serve(false);
-    EXPECT_FALSE(importWcCars());
-    ASSERT_EQ(data.ui().boxes.size(), 1) << boxTexts(data.ui()).join(" / ").toStdString();
-    EXPECT_TRUE(data.ui().boxes[0].text.startsWith("FtpGetFile Err: ")) << data.ui().lastBoxText().toStdString();
-    EXPECT_TRUE(data.ui().boxes[0].text.contains(local)) << data.ui().lastBoxText().toStdString();
-    EXPECT_EQ(readBytes(local), "11;602;1;1;\"Previous\";;;;\r\n");
-    EXPECT_EQ(TestDataFile::scalar("SELECT count(*) FROM cars WHERE car_nmbr IN (602, 603)").toInt(), 0);
+    FailingDisk disk;
+    for (const auto failure : {FailingDisk::Full, FailingDisk::WriteError}) {
+        data.ui().clear();
+        disk.fillAfter(0, failure);
+        EXPECT_FALSE(importWcCars());
+        disk.heal();
+        ASSERT_EQ(data.ui().boxes.size(), 1) << boxTexts(data.ui()).join(" / ").toStdString();
+        EXPECT_TRUE(data.ui().boxes[0].text.startsWith("FtpGetFile Err: ")) << data.ui().lastBoxText().toStdString();
+        EXPECT_TRUE(data.ui().boxes[0].text.contains(local)) << data.ui().lastBoxText().toStdString();
+        EXPECT_TRUE(data.ui().boxes[0].text.contains(failure == FailingDisk::Full ? "No space left on device"
+                                                                                  : "Input/output error"))
+            << data.ui().lastBoxText().toStdString();
+        EXPECT_EQ(readBytes(local), "11;602;1;1;\"Previous\";;;;\r\n");
+        EXPECT_EQ(QDir(importsDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"wccars.qvi"});
+        EXPECT_EQ(TestDataFile::scalar("SELECT count(*) FROM cars WHERE car_nmbr IN (602, 603)").toInt(), 0);
+    }
 }
 
 TEST_F(FtpTest, AnEndlessListingIsReadOnlyAsFarAsTheEmptyFolderQuestionNeeds) {

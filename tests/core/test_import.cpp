@@ -1,7 +1,9 @@
+#include "FailingDisk.h"
 #include "Rows.h"
 #include "ScopedLocale.h"
 #include "TestDataFile.h"
 #include "data/DataChanges.h"
+#include "data/Paths.h"
 #include "exchange/Import.h"
 
 #include <QDir>
@@ -505,6 +507,41 @@ TEST(Import, ADatabaseErrorRollsTheWholeFileBack) {
     TestDataFile::exec("DROP TRIGGER refuse");
     EXPECT_TRUE(importFile(writeFile(data, "11;40;1;1;\"Car\";;;;\r\n")));
     EXPECT_EQ(count("SELECT count(*) FROM cars WHERE car_nmbr = 40"), 1);
+}
+
+// A disk that fills up or fails to write while a file is imported, at its first write, part way or at its end:
+// nothing of the file is kept, and one box says so in words, not the engine's words for the statement it met.
+TEST(Import, AFullOrFailingDiskRollsTheWholeFileBackWithOneBox) {
+    TestDataFile data;
+    ASSERT_TRUE(data.ok());
+    QByteArray lines;
+    for (int car = 1; car <= 3000; ++car)
+        lines += "11;" + QByteArray::number(car) + ";1;1;\"" + QByteArray::number(car) + "\";\"" + QByteArray(60, 'o') +
+                 "\";;;\r\n";
+    const QString path = writeFile(data, lines);
+    const QString before = snapshot();
+    FailingDisk disk;
+    for (const auto failure : {FailingDisk::Full, FailingDisk::WriteError})
+        for (const qint64 room : {0, 30000, 120000}) {
+            data.ui().clear();
+            disk.fillAfter(room, failure);
+            EXPECT_EQ(importFileOutcome(path), ImportOutcome::Refused) << room;
+            EXPECT_GT(disk.failed(), 0) << room;
+            disk.heal();
+            EXPECT_TRUE(snapshot() == before) << room;
+            ASSERT_EQ(data.ui().boxes.size(), 1) << room << qPrintable(data.ui().boxes.value(1).text);
+            EXPECT_EQ(data.ui().boxes[0].text,
+                      "Error trying to import " + path + ".\n\nError: " +
+                          (failure == FailingDisk::Full
+                               ? "the disk that holds the data file '" + dataFilePath() + "' is full"
+                               : "the data file '" + dataFilePath() + "' could not be written (disk I/O error)") +
+                          "; nothing was imported.")
+                << room;
+            EXPECT_EQ(data.ui().boxes[0].title, "Quorvanti Error");
+        }
+    // With room again the same file is imported whole.
+    EXPECT_EQ(importFileOutcome(path), ImportOutcome::Imported);
+    EXPECT_EQ(count("SELECT count(*) FROM cars WHERE car_nmbr <= 3000"), 3000);
 }
 
 TEST(Import, ImportingTheSameFileTwiceLeavesTheSameData) {

@@ -12,10 +12,10 @@
 // 6 (3/29 cars). Alpha sells car 1 and buys car 9 on 3/10; Golf sells car 5 and Echo both
 // holdings of car 3 on 3/20.
 
+#include "FailingDisk.h"
 #include "PostingSeason.h"
 #include "Rows.h"
 #include "SeasonBuilder.h"
-#include "SmallDisk.h"
 #include "TestDataFile.h"
 #include "data/Feedback.h"
 #include "data/Paths.h"
@@ -846,55 +846,88 @@ TEST_F(Posting, StatementThatEndsThePostingsTransactionFailsTheWholeRace) {
         }
 }
 
-// A data file on a disk that fills up while a race is posted: one box says so and what became of the race,
-// and the data file reads whole and as it was, however far the posting had come.
-TEST_F(Posting, AFullDiskFailsThePostingWholeWithOneBox) {
+// A data file on a disk that fills up, or stops writing, while a race is posted: one box says so and what
+// became of the race, and the data file reads whole and as it was, however far the posting had come.
+TEST_F(Posting, AFullOrFailingDiskFailsThePostingWholeWithOneBox) {
     post(1);
-    // Sixty times the rows of the earlier posting: the posting needs room the disk no longer has.
     TestDataFile::exec("UPDATE results SET place = 8 - place WHERE race_nmbr = 1 AND place > 0");
+    // Sixty leagues: a posting long enough for the disk to fail at its 1500th step.
     for (int l = 502; l <= 560; ++l)
         league({.nmbr = l, .scoringType = 600}, {Alpha, Bravo, Charlie});
-    SmallDisk disk(2048);
-    if (!disk.ok())
-        GTEST_SKIP() << qPrintable(disk.why());
-    gConnection->CloseConnection();
-    ASSERT_TRUE(QFile::copy(dataFilePath(), QDir(disk.path()).filePath(kDataFileName)));
-    setProgramFolder(disk.path());
-    ASSERT_TRUE(connectDatabase());
+    FailingDisk disk;
     const QString before = dumpData();
-    const QString full = "Error: the disk that holds the data file '" + dataFilePath() + "' is full; ";
+    const QString file = "the data file '" + dataFilePath() + "'";
     const QString kept = "the earlier posting of the race stays as it was.";
-    // Also with a site script whose writes find the disk full: its statements show no box of their own.
-    for (const char* script : {"", "INSERT INTO race_head_head VALUES (%race_nmbr%, %league_nmbr%, 1, 2);\n"
-                                   "UPDATE cars SET sponsor = hex(zeroblob(3000));\n"})
-        for (auto posting : {postRace, postRaceLeagueByLeague})
-            for (int step : {0, 1, 5, 40, 400, 1500})
-                for (int raceNmbr : {1, 2}) {
-                    writeScript(script);
-                    // Each from the file just opened, whatever the failure before left of the journal.
-                    gConnection->CloseConnection();
-                    ASSERT_TRUE(connectDatabase());
-                    data.ui().clear();
-                    data.ui().onStep = {step, [&] { disk.fill(); }};
-                    if (step == 0)
-                        disk.fill();
-                    cRaces race;
-                    race.load(raceNmbr);
-                    EXPECT_FALSE(posting(race)) << step;
-                    for (const char* filler : {".filler", ".filler2"})
-                        QFile::remove(QDir(disk.path()).filePath(filler));
-                    ASSERT_EQ(data.ui().boxes.size(), 1) << step << qPrintable(data.ui().boxes.value(1).text);
-                    EXPECT_EQ(data.ui().boxes[0].text, "Error trying to post " + race.raceName() + ".\n\n" + full +
-                                                           (raceNmbr == 1 ? kept : "the race was not posted."));
-                    EXPECT_FALSE(transactionOpen());
-                    EXPECT_EQ(dumpData(), before) << step;
-                }
+    // Also with a site script whose writes fail: its statements show no box of their own. The program goes on
+    // after each failure as the user would, without a start in between.
+    for (const auto failure : {FailingDisk::Full, FailingDisk::WriteError})
+        for (const char* script : {"", "INSERT INTO race_head_head VALUES (%race_nmbr%, %league_nmbr%, 1, 2);\n"
+                                       "UPDATE cars SET sponsor = hex(zeroblob(3000));\n"})
+            for (auto posting : {postRace, postRaceLeagueByLeague})
+                for (int step : {0, 1, 5, 40, 400, 1500})
+                    for (int raceNmbr : {1, 2}) {
+                        writeScript(script);
+                        data.ui().clear();
+                        data.ui().onStep = {step, [&] { disk.fillAfter(0, failure); }};
+                        if (step == 0)
+                            disk.fillAfter(0, failure);
+                        cRaces race;
+                        race.load(raceNmbr);
+                        EXPECT_FALSE(posting(race)) << step;
+                        EXPECT_GT(disk.failed(), 0) << step;
+                        disk.heal();
+                        ASSERT_EQ(data.ui().boxes.size(), 1) << step << qPrintable(data.ui().boxes.value(1).text);
+                        EXPECT_EQ(data.ui().boxes[0].text,
+                                  "Error trying to post " + race.raceName() + ".\n\nError: " +
+                                      (failure == FailingDisk::Full
+                                           ? "the disk that holds " + file + " is full; "
+                                           : file + " could not be written (disk I/O error); ") +
+                                      (raceNmbr == 1 ? kept : "the race was not posted."));
+                        EXPECT_FALSE(transactionOpen());
+                        EXPECT_EQ(dumpData(), before) << step;
+                    }
     // Read from the disk again: whole, and as it was.
     gConnection->CloseConnection();
     ASSERT_TRUE(connectDatabase());
     EXPECT_EQ(checkOpenDataFile(), QString());
     EXPECT_TRUE(integrityOk());
     EXPECT_EQ(dumpData(), before);
+}
+
+// A write that fails once while the writes after it go through (a disk that has room again, a read-write
+// error that does not come back): whichever write of the posting it is, the site script's too, the posting is
+// given up whole with one box; nothing written after it is committed on its own.
+TEST_F(Posting, AWriteThatFailsOnceGivesThePostingUpWhole) {
+    league({.nmbr = 502, .scoringType = 600}, {Alpha, Bravo, Charlie});
+    post(1);
+    TestDataFile::exec("UPDATE results SET place = 8 - place WHERE race_nmbr = 1 AND place > 0");
+    writeScript("UPDATE cars SET sponsor = hex(zeroblob(3000));\n"
+                "INSERT INTO race_head_head VALUES (%race_nmbr%, %league_nmbr%, 1, 2);\n");
+    FailingDisk disk;
+    for (const auto failure : {FailingDisk::Full, FailingDisk::WriteError}) {
+        const QString why = failure == FailingDisk::Full ? "is full; " : "could not be written (disk I/O error); ";
+        for (auto posting : {postRace, postRaceLeagueByLeague}) {
+            // The writes of a whole posting, counted on a disk that fails none.
+            disk.heal();
+            cRaces race;
+            race.load(1);
+            ASSERT_TRUE(posting(race));
+            const int writes = disk.writes();
+            ASSERT_GT(writes, 3);
+            const QString posted = dumpData();
+            for (int n = 1; n <= writes; ++n) {
+                data.ui().clear();
+                disk.failWrite(n, failure);
+                EXPECT_FALSE(posting(race)) << n;
+                EXPECT_EQ(disk.failed(), 1) << n;
+                ASSERT_EQ(data.ui().boxes.size(), 1) << n << qPrintable(data.ui().boxes.value(1).text);
+                EXPECT_TRUE(data.ui().boxes[0].text.contains(why + "the earlier posting of the race stays as it was."))
+                    << qPrintable(data.ui().boxes[0].text);
+                EXPECT_FALSE(transactionOpen());
+                EXPECT_EQ(dumpData(), posted) << n;
+            }
+        }
+    }
 }
 
 TEST_F(Posting, KilledInTheMiddleLeavesTheEarlierPostingWhole) {

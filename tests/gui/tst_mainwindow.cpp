@@ -1,4 +1,5 @@
 #include "AccessKeys.h"
+#include "FailingDisk.h"
 #include "MainWindowTest.h"
 #include "ModalHelpers.h"
 #include "RecordingUi.h"
@@ -447,18 +448,65 @@ private slots:
         QVERIFY(::stat(QFile::encodeName(settingsFilePath()).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
     }
 
-    void unreadableDataFileEndsTheStart() {
+    // Each data file the start cannot go on with is said in one box, why and that there is no connection, as the
+    // user who meets it meets it: the window never shows, no exit backup is made, and the lock is let go.
+    void eachDataFileTheStartRefusesIsOneBox_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("unreadable") << "junk"
+                                    << "The data file '%1' is damaged or is not a Quorvanti data file.";
+        QTest::newRow("locked by another copy") << "locked"
+                                                << "The data file '%1' is locked: another program is using it.";
+        QTest::newRow("read-only") << "read-only"
+                                   << "The data file '%1' is read-only: Quorvanti must be able to save to it.";
+        QTest::newRow("not the user's") << "no access"
+                                        << "The data file '%1' cannot be opened: Quorvanti may not read and write it.";
+        QTest::newRow("a folder") << "folder"
+                                  << "'%1' is a folder, not a Quorvanti data file.";
+    }
+    void eachDataFileTheStartRefusesIsOneBox() {
+        QFETCH(QString, kind);
+        QFETCH(QString, why);
+        const bool root = ::geteuid() == 0;
+        if (kind == "no access" && root)
+            QSKIP("root reads and writes any file whatever its mode");
         QDir().mkpath(dataFolder());
-        QFile junk(dataFilePath());
-        QVERIFY(junk.open(QIODevice::WriteOnly));
-        junk.write(QByteArray(4096, 'z'));
-        junk.close();
+        const QByteArray path = QFile::encodeName(dataFilePath());
+        std::unique_ptr<SmallDisk> disk;
+        SqlDatabase other;
+        if (kind == "folder") {
+            QVERIFY(QDir().mkpath(dataFilePath()));
+        } else if (kind == "junk") {
+            QFile junk(dataFilePath());
+            QVERIFY(junk.open(QIODevice::WriteOnly));
+            junk.write(QByteArray(4096, 'z'));
+        } else {
+            QVERIFY(createDataFile(dataFilePath()));
+            if (kind == "locked") {
+                QVERIFY(other.open(dataFilePath(), dataFileKey(), false, true));
+            } else if (kind == "no access" || !root) {
+                QVERIFY(::chmod(path.constData(), kind == "no access" ? 0 : 0400) == 0);
+            } else { // root writes into any file whatever its mode; a drive that refuses writes refuses even root
+                disk = std::make_unique<SmallDisk>(1024);
+                if (!disk->ok())
+                    QSKIP(qPrintable(disk->why()));
+                const QString readOnly = QDir(disk->path()).filePath(QStringLiteral("quorvanti30.qv"));
+                QVERIFY(QFile::rename(dataFilePath(), readOnly));
+                QVERIFY(::mount("none", QFile::encodeName(disk->path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                                nullptr) == 0);
+                QVERIFY(QFile::link(readOnly, dataFilePath()));
+            }
+        }
         QVERIFY(!start());
-        QCOMPARE(m_ui->boxes.size(), 2);
-        QCOMPARE(m_ui->boxes[1].text, QStringLiteral("Unable to connect to Database"));
+        QCOMPARE(m_ui->boxes.size(), 1);
+        const QString text = m_ui->boxes[0].text;
+        QVERIFY2(text.startsWith(why.arg(dataFilePath())), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("\n\nUnable to connect to Database")), qPrintable(text));
+        QCOMPARE(m_ui->boxes[0].title, QStringLiteral("Quorvanti"));
+        QCOMPARE(m_ui->boxes[0].icon, MsgIcon::Critical);
         QVERIFY(!m_main->isVisible());
         stop();
-        // No exit backup and no settings on this path; the lock is released for the next start.
+        ::chmod(path.constData(), 0600);
         QVERIFY(!QFileInfo::exists(defaultBackupPath()));
         QVERIFY(!QFileInfo::exists(settingsFilePath()));
         QLockFile next(QDir(dataFolder()).filePath(QStringLiteral("quorvanti.lock")));
@@ -1064,6 +1112,19 @@ private slots:
             QCOMPARE(boxes.texts.size(), 1);
             QVERIFY(boxes.texts.at(0).startsWith(QStringLiteral("This file holds no series records")));
         }
+
+        // A disk that has no room for the file says so in its one box, and nothing says it was imported.
+        {
+            FailingDisk disk;
+            disk.fillAfter(0);
+            AnsweredBoxes boxes({QMessageBox::Ok, QMessageBox::Ok});
+            const QString path = write("11;402;1;2;\"88\";;;;\r\n");
+            m_main->importFrom(path);
+            QCOMPARE(boxes.texts, QStringList{QStringLiteral("Error trying to import %1.\n\nError: the disk that holds "
+                                                             "the data file '%2' is full; nothing was imported.")
+                                                  .arg(path, dataFilePath())});
+        }
+        QCOMPARE(stored("SELECT count(*) FROM cars WHERE car_nmbr = 402"), QStringLiteral("0"));
     }
 
     void listWindowsOpenAsChildWindows() {

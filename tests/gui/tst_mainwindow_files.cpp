@@ -1,5 +1,5 @@
 // The main window and the files it lives on: a data file found damaged, too damaged to open, damaged while
-// the program runs, empty or a folder at the start, a data folder on a full disk, restores of damaged
+// the program runs, empty at the start, a data folder on a full disk, restores of damaged
 // backups and through links, a backup that cannot be read, and the end of a session (SIGTERM), during a
 // download too, writing the settings and the exit backup as a close does; and the status bar, where the
 // program's clock and its UI services show the date and time, the status text and a file's progress.
@@ -234,28 +234,20 @@ private slots:
         QCOMPARE(teams(), QStringLiteral("Mine"));
     }
 
-    void aFullDiskAndAFolderInPlaceOfTheDataFileAreSaidAsSuch() {
-        {
-            SmallDisk disk(256);
-            if (!disk.ok())
-                QSKIP(qPrintable(disk.why()));
-            disk.fill();
-            setProgramFolder(disk.path());
-            QVERIFY(!start());
-            QCOMPARE(m_ui->boxes.size(), 1);
-            QVERIFY2(m_ui->boxes[0].text.startsWith(
-                         QStringLiteral("The disk that holds Quorvanti's data folder %1 is full.").arg(disk.path())),
-                     qPrintable(m_ui->boxes[0].text));
-            stop();
-        }
-        setProgramFolder(dataFolder());
-        QVERIFY(QDir().mkpath(dataFilePath()));
-        m_ui->clear();
+    // The lock the start takes first asks the disk itself whether it is full, which only a real one can answer.
+    void aDataFolderOnAFullDiskIsSaidAsSuch() {
+        SmallDisk disk(256);
+        if (!disk.ok())
+            QSKIP(qPrintable(disk.why()));
+        disk.fill();
+        setProgramFolder(disk.path());
         QVERIFY(!start());
-        QCOMPARE(m_ui->boxes.size(), 2);
-        QCOMPARE(m_ui->boxes[0].text,
-                 QStringLiteral("'%1' is a folder, not a Quorvanti data file.").arg(dataFilePath()));
-        QVERIFY(QFileInfo(dataFilePath()).isDir());
+        QCOMPARE(m_ui->boxes.size(), 1);
+        QVERIFY2(m_ui->boxes[0].text.startsWith(
+                     QStringLiteral("The disk that holds Quorvanti's data folder %1 is full.").arg(disk.path())),
+                 qPrintable(m_ui->boxes[0].text));
+        stop();
+        setProgramFolder(dataFolder());
     }
 
     void aDamagedBackupIsNotRestoredAndARestoreKeepsTheDataFilesLink() {

@@ -1,6 +1,8 @@
 #include "DataFileTest.h"
+#include "FailingDisk.h"
 #include "ModalHelpers.h"
 #include "Rows.h"
+#include "data/Paths.h"
 #include "reports/framework/frmReportDetails.h"
 
 #include <QCheckBox>
@@ -454,6 +456,62 @@ private slots:
         QCOMPARE(attributeRows(1), 2);
         QCOMPARE(amt(1, 1).toInt(), 10);
         QCOMPARE(amt(1, 9).toInt(), 2);
+    }
+
+    // A disk that is full, or fails to write, as the settings are saved by OK, Apply or a change of report: one box
+    // says so in words, whichever statement met it, and what was stored stays; with room again they are saved.
+    void aFullOrFailingDiskIsSaidInWordsAndKeepsWhatWasStored() {
+        TestDataFile::exec("INSERT INTO report_attributes (report_nmbr, attribute_nmbr, amt) VALUES (1, 1, 10)");
+        const QString attributes = storedAttributes(1);
+        FailingDisk disk;
+        const QString file = QDir::toNativeSeparators(dataFilePath());
+        for (const auto failure : {FailingDisk::Full, FailingDisk::WriteError}) {
+            const QString why =
+                failure == FailingDisk::Full
+                    ? QStringLiteral("the disk that holds the data file '%1' is full").arg(file)
+                    : QStringLiteral("the data file '%1' could not be written (disk I/O error)").arg(file);
+            auto w = open(0, frmReportDetails::FormattingTab);
+            chooseColor(w->cmbTextColor(0), "Blue");
+            ui().clear();
+            disk.fillAfter(0, failure);
+            w->cmdOK()->click();
+            QCOMPARE(ui().boxes.size(), 1);
+            QCOMPARE(ui().boxes[0].text, "Error trying to save the formatting of the Alpha report.\n\nError: " + why +
+                                             "; nothing was saved.");
+            QCOMPARE(ui().boxes[0].title, QStringLiteral("Quorvanti Error"));
+            QVERIFY(w->isVisible());
+            QVERIFY(w->cmdApply()->isEnabled());
+            disk.heal();
+            QCOMPARE(storedAttributes(1), attributes);
+
+            ui().answers << AnswerNo; // leaving the tab without saving the formatting
+            w->SSTab1()->setCurrentIndex(frmReportDetails::ColumnsTab);
+            select(w->lvAvailable(), "Driver");
+            w->lblAdd()->click();
+            ui().clear();
+            disk.fillAfter(0, failure);
+            w->cmdApply()->click();
+            QCOMPARE(ui().boxes.size(), 1);
+            QCOMPARE(ui().boxes[0].text,
+                     "Error trying to save the columns of the Alpha report.\n\nError: " + why + "; nothing was saved.");
+            // The change of report whose save question is answered Yes keeps the report and its edits.
+            ui().clear();
+            ui().answers << AnswerYes;
+            choose(w->cmbReports(), 1);
+            QCOMPARE(ui().boxes.size(), 2); // the question, then the failure
+            QCOMPARE(ui().boxes[1].text,
+                     "Error trying to save the columns of the Alpha report.\n\nError: " + why + "; nothing was saved.");
+            QCOMPARE(w->shownReportIndex(), 0);
+            QCOMPARE(texts(w->lvCurrent()), (QStringList{"Points", "Car", "Driver"}));
+            disk.heal();
+            QCOMPARE(storedColumns(1), QStringLiteral("4:1 2:2"));
+        }
+        auto w = open(0);
+        select(w->lvAvailable(), "Driver");
+        w->lblAdd()->click();
+        w->cmdOK()->click();
+        QVERIFY(!w->isVisible());
+        QCOMPARE(storedColumns(1), QStringLiteral("4:1 2:2 3:3"));
     }
 
     void cancelQuestionAnswers() {

@@ -4,6 +4,7 @@
 #include "data/Paths.h"
 #include "data/cConnection.h"
 
+#include <QDir>
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -29,6 +30,17 @@ bool afterWriteFailure() {
 void showStatementError(const QString& error, const QString& sql) {
     if (!afterWriteFailure())
         showQuorvantiBox(QStringLiteral("Error = ") + error + QStringLiteral(" SQL = ") + sql);
+}
+
+void showWriteFailure(const QString& doing, const QString& outcome) {
+    const SqlDatabase* db = openDatabase();
+    const QString file = QDir::toNativeSeparators(dataFilePath());
+    const QString why =
+        db && db->writeFailure() == SqlDatabase::WriteFailure::DiskError
+            ? QStringLiteral("the data file '%1' could not be written (%2)").arg(file, db->writeFailureMessage())
+            : QStringLiteral("the disk that holds the data file '%1' is full").arg(file);
+    showError(QStringLiteral("Error trying to ") + doing + QStringLiteral(".\n\nError: ") + why + QStringLiteral("; ") +
+              outcome + QStringLiteral("."));
 }
 
 void StoredRows::clear() {

@@ -14,6 +14,11 @@ class IDatabase;
 // Held back once a write has failed while a WriteFailureScope is open: the work that opened it says so once.
 void showStatementError(const QString& error, const QString& sql);
 
+// The one box of work given up because the data file could not be written while that was watched
+// (WriteFailureScope): "Error trying to " doing ".\n\nError: " why "; " outcome ".", where why says that the disk
+// that holds the data file is full, or that the data file could not be written, in the engine's words.
+void showWriteFailure(const QString& doing, const QString& outcome);
+
 // The values of a query's rows, kept as the engine gave them: numbers as they are, texts in one block
 // of UTF-8. A value becomes a QVariant or QString only when it is read, so a query pays for the
 // values its reader uses rather than for every column of every row.

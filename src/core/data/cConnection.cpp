@@ -328,11 +328,16 @@ bool exportCopy(SqlDatabase& db, const QString& temp, QString* error) {
         exported = copied && db.exec(QStringLiteral("DETACH DATABASE backup"));
     }
     if (!exported) {
-        const int code = exportError.isEmpty() ? db.lastErrorCode() : exportCode;
-        *error = isDamageCode(code)      ? damagedText(db.path(), true)
-                 : code == 13            ? fullDiskText(temp) // SQLITE_FULL
-                 : exportError.isEmpty() ? db.lastError()
-                                         : exportError;
+        const QString message = exportError.isEmpty() ? db.lastError() : exportError;
+        int code = exportError.isEmpty() ? db.lastErrorCode() : exportCode;
+        // The export passes on the failure of a statement it ran as an error of its own (SQLITE_ERROR) with that
+        // statement's message: the engine's words for a failure give its code back.
+        for (const int failure : {7, 10, 11, 13, 26})
+            if (code == 1 && message == SqlDatabase::engineMessage(failure))
+                code = failure;
+        *error = isDamageCode(code) ? damagedText(db.path(), true)
+                 : code == 13       ? fullDiskText(temp) // SQLITE_FULL
+                                    : message;
         return false;
     }
     syncPath(temp);
@@ -542,19 +547,21 @@ cConnection::cConnection() : m_db(std::make_unique<SqlDatabase>()), m_workspace(
 cConnection::~cConnection() = default;
 
 int cConnection::openAccessConnection(QString* damage) {
-    m_workspace.reset();
     QString message;
     bool damaged = false;
-    if (!openAsDataFile(*m_db, dataFilePath(), dataFilePath(), true, &message, &damaged)) {
-        if (damage && damaged)
-            *damage = message;
-        else
-            showQuorvantiBox(message);
-        m_status = 1;
-        return 1;
-    }
-    m_status = 0;
-    return 0;
+    if (openQuietly(&message, &damaged) == 0)
+        return 0;
+    if (damage && damaged)
+        *damage = message;
+    else
+        showQuorvantiBox(message);
+    return 1;
+}
+
+int cConnection::openQuietly(QString* why, bool* damaged) {
+    m_workspace.reset();
+    m_status = openAsDataFile(*m_db, dataFilePath(), dataFilePath(), true, why, damaged) ? 0 : 1;
+    return m_status;
 }
 
 void cConnection::CloseConnection() {
@@ -568,12 +575,19 @@ void cConnection::CloseConnection() {
 
 bool connectDatabase(QString* damage) {
     gConnection = std::make_unique<cConnection>();
-    if (gConnection->openAccessConnection(damage) != 0) {
-        if (!damage || damage->isEmpty())
-            showQuorvantiBox(QStringLiteral("Unable to connect to Database"));
-        return false;
-    }
-    return true;
+    QString why;
+    bool damaged = false;
+    if (gConnection->openQuietly(&why, &damaged) == 0)
+        return true;
+    if (damage && damaged)
+        *damage = why;
+    else
+        showQuorvantiBox(unableToConnectText(why));
+    return false;
+}
+
+QString unableToConnectText(const QString& why) {
+    return why + QStringLiteral("\n\nUnable to connect to Database");
 }
 
 void deleteFile(const QString& path) {

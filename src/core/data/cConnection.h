@@ -64,6 +64,9 @@ public:
     // 0 on success; 1 after a box with the engine's message. Given damage, a file that cannot be opened
     // because it is damaged (or is no data file) shows no box: *damage gets the words.
     int openAccessConnection(QString* damage = nullptr);
+    // openAccessConnection without a box: on failure *why gets the words, and *damaged, when given, whether the
+    // file is damaged (or is no data file).
+    int openQuietly(QString* why, bool* damaged = nullptr);
     void CloseConnection();
     int connectionStatus() const { return m_status; }
     // The open database, or nullptr while none is open.
@@ -88,9 +91,12 @@ extern std::unique_ptr<cConnection> gConnection;
 // The key the data file and its backups are encrypted with.
 QByteArray dataFileKey();
 
-// Creates a new connection in gConnection and opens the data file; false after the boxes. Given damage, a
-// data file too damaged to open is said in *damage instead, with no box, so that the backup can be offered.
+// Creates a new connection in gConnection and opens the data file; false after one box that says why and that
+// there is no connection (unableToConnectText). Given damage, a data file too damaged to open is said in *damage
+// instead, with no box, so that the backup can be offered.
 bool connectDatabase(QString* damage = nullptr);
+// The one box of a data file that the program cannot go on without: why, then "Unable to connect to Database".
+QString unableToConnectText(const QString& why);
 // Closes the connection, writes a copy of the data file to the destination (empty = the default backup; see
 // compactFile), and reopens unless told not to (the program's exit, which closes it next). A failed backup is
 // reported in a box, except the default one into a "Backups" folder that is not there. Nothing is written while

@@ -295,7 +295,7 @@ struct ImportRun {
     bool exec(SqlStatement& statement) {
         if (statement.exec())
             return true;
-        showQuorvantiBox(QStringLiteral("Error = ") + db->lastError() + QStringLiteral(" SQL = ") + statement.sql());
+        showStatementError(db->lastError(), statement.sql());
         return false;
     }
 };
@@ -666,7 +666,7 @@ bool findPlaceClashes(const QSet<int>& races, QList<PlaceClash>* out) {
         places.clear();
         if (!db->forEachRow(sql, {race},
                             [&](const SqlRowView& row) { places.emplace_back(row.integer(0), row.integer(1)); })) {
-            showQuorvantiBox(QStringLiteral("Error = ") + db->lastError() + QStringLiteral(" SQL = ") + sql);
+            showStatementError(db->lastError(), sql);
             return false;
         }
         std::sort(places.begin(), places.end());
@@ -733,7 +733,9 @@ bool importFile(const QString& path) {
     return importFileOutcome(path) == ImportOutcome::Imported;
 }
 
-ImportOutcome importFileOutcome(const QString& path) {
+namespace {
+
+ImportOutcome importLines(const QString& path) {
     constexpr ImportOutcome failed = ImportOutcome::Failed;
     // A file that is not there has nothing to import: that is no success.
     const OpenedTextFile input(path);
@@ -759,7 +761,7 @@ ImportOutcome importFileOutcome(const QString& path) {
     run.db = gConnection->getConnection();
     run.sql.emplace(*run.db);
     if (const QString sql = run.sql->unprepared(); !sql.isEmpty()) {
-        showQuorvantiBox(QStringLiteral("Error = ") + run.db->lastError() + QStringLiteral(" SQL = ") + sql);
+        showStatementError(run.db->lastError(), sql);
         return failed;
     }
     bool unknownTypeShown = false;
@@ -847,6 +849,20 @@ ImportOutcome importFileOutcome(const QString& path) {
     if (run.postingRemoved != 0 && replaced.load(run.postingRemoved))
         tellPostingRemoved(replaced.raceName());
     return ImportOutcome::Imported;
+}
+
+} // namespace
+
+ImportOutcome importFileOutcome(const QString& path) {
+    // A data file that cannot be written is said once, in words, whichever statement met it (the COMMIT, as often
+    // as not); the statements after it show no box of their own.
+    const WriteFailureScope writes(gConnection ? gConnection->getConnection() : nullptr);
+    const ImportOutcome outcome = importLines(path);
+    if (outcome != ImportOutcome::Failed || writes.failure() == SqlDatabase::WriteFailure::None)
+        return outcome;
+    showWriteFailure(QStringLiteral("import ") + QDir::toNativeSeparators(path),
+                     QStringLiteral("nothing was imported"));
+    return ImportOutcome::Refused;
 }
 
 bool downloadAndImport(const QString& fileName) {

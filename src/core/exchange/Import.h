@@ -20,9 +20,10 @@
 // says that the race must be posted again.
 bool importFile(const QString& path);
 
-// How an import ended. Refused: a line could not be imported, or the file holds no record, and its
-// one box has said so and that nothing was imported. Failed: the file could not be read or stored
-// (a missing file says nothing; a store or read error has shown its own box).
+// How an import ended. Refused: a line could not be imported, the file holds no record, or the data
+// file could not be written (its disk is full, or it failed to write), and its one box has said so and
+// that nothing was imported. Failed: the file could not be read or stored (a missing file says nothing;
+// a store or read error has shown its own box).
 enum class ImportOutcome { Imported, Refused, Failed };
 // importFile, telling a refused file from one that could not be imported.
 ImportOutcome importFileOutcome(const QString& path);

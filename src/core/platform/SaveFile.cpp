@@ -18,6 +18,8 @@ std::atomic<quint64> syncs{0};
 
 constexpr qint64 kBufferSize = 64 * 1024;
 
+SaveFileWriter writer = ::write;
+
 // The name a copy or a link to it takes beside the target: the target's name, a dot and six letters
 // or digits (the report folder removes such names that killed runs left).
 QByteArray besideName(const QByteArray& target) {
@@ -49,6 +51,10 @@ int openNamedCopy(const QByteArray& target, QByteArray* name, mode_t mode) {
 }
 
 } // namespace
+
+void setSaveFileWriter(SaveFileWriter w) {
+    writer = w ? w : ::write;
+}
 
 quint64 savedFileSyncs() {
     return syncs.load();
@@ -107,7 +113,7 @@ bool SaveFile::open() {
 bool SaveFile::writeOut(const char* data, qint64 size) {
     while (size > 0) {
         errno = 0;
-        const ssize_t n = ::write(m_fd, data, size_t(size));
+        const ssize_t n = writer(m_fd, data, size_t(size));
         if (n < 0 && errno == EINTR)
             continue;
         // A write that stores nothing without a reason is a full disk that said nothing.

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
+#include <sys/types.h>
 
 // A file written beside its target that takes the target's place only once it is complete. The bytes
 // go to a copy in the target's folder (an unnamed file where the file system has them, otherwise
@@ -64,6 +65,11 @@ bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* error,
 // True when the disk that holds path (or the nearest folder above it that exists) has no room left for a
 // file: no free block, or no free entry for a new file.
 bool diskIsFull(const QString& path);
+
+// Where every SaveFile's bytes go: ::write, or in tests a disk that fails (a full one, one that cannot write), which
+// answers as ::write does. nullptr gives ::write back.
+using SaveFileWriter = ssize_t (*)(int fd, const void* data, size_t size);
+void setSaveFileWriter(SaveFileWriter writer);
 
 // How many times the checked save has asked the system to put a file's bytes on the disk since the
 // program started; a caller compares two readings.

@@ -19,6 +19,10 @@ QString SqlDatabase::engineVersion() {
     return QString::fromUtf8(sqlite3_libversion());
 }
 
+QString SqlDatabase::engineMessage(int code) {
+    return QString::fromUtf8(sqlite3_errstr(code));
+}
+
 bool SqlDatabase::fail(int code, const QString& message) {
     m_errorCode = code;
     m_error = message;

@@ -156,6 +156,8 @@ public:
     sqlite3* handle() const { return m_db; }
 
     static QString engineVersion();
+    // The engine's own words for a result code ("database or disk is full" for SQLITE_FULL).
+    static QString engineMessage(int code);
 
     // Called once rows written through this connection are committed, after the statement that
     // committed them (one run outside a transaction, or the COMMIT), with the tables they belong to.

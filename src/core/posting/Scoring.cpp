@@ -1,6 +1,7 @@
 #include "posting/Scoring.h"
 
 #include "data/Feedback.h"
+#include "data/IDatabase.h"
 #include "data/Paths.h"
 #include "data/cConnection.h"
 #include "data/cLeague.h"
@@ -13,8 +14,6 @@
 #include "posting/cResultsCollection.h"
 #include "posting/cTeamResults.h"
 #include "posting/cTeamResultsSummary.h"
-
-#include <QDir>
 
 #include <exception>
 
@@ -116,18 +115,6 @@ bool post(const cRaces& race, const cRacesCollection& later, bool allLeaguesAtOn
     return tx.commit();
 }
 
-// The one box of a posting given up because the data file could not be written.
-void tellWriteFailure(const cRaces& race, bool hadPosting) {
-    const SqlDatabase* db = gConnection->getConnection();
-    const QString file = QDir::toNativeSeparators(dataFilePath());
-    const QString why =
-        db && db->writeFailure() == SqlDatabase::WriteFailure::DiskError
-            ? QStringLiteral("the data file '%1' could not be written (%2)").arg(file, db->writeFailureMessage())
-            : QStringLiteral("the disk that holds the data file '%1' is full").arg(file);
-    showError(QStringLiteral("Error trying to post ") + race.raceName() + QStringLiteral(".\n\nError: ") + why +
-              QStringLiteral("; ") + postingGivenUpText(hadPosting) + QStringLiteral("."));
-}
-
 bool post(const cRaces& race, const cRacesCollection& later, bool allLeaguesAtOnce) {
     setStatus(QStringLiteral("Posting Results ") + race.raceName());
     // Asked before anything is touched: a posting given up keeps it, and its box says so.
@@ -142,7 +129,7 @@ bool post(const cRaces& race, const cRacesCollection& later, bool allLeaguesAtOn
     if (post(race, later, allLeaguesAtOnce, script, writes))
         return true;
     if (writes.failure() != SqlDatabase::WriteFailure::None)
-        tellWriteFailure(race, hadPosting);
+        showWriteFailure(QStringLiteral("post ") + race.raceName(), postingGivenUpText(hadPosting));
     return false;
 }
 

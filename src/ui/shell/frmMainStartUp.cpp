@@ -213,8 +213,7 @@ bool frmMain::offerBackupFor(const QString& damage, bool opened) {
     const QString backup = backupToOffer();
     if (backup.isEmpty()) {
         if (!opened) {
-            showQuorvantiBox(damage);
-            showQuorvantiBox(QStringLiteral("Unable to connect to Database"));
+            showQuorvantiBox(unableToConnectText(damage));
             return false;
         }
         showQuorvantiBox(damage + QStringLiteral("\n\nThere is no backup of it in %1. Quorvanti goes on with the "

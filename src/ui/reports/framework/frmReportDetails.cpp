@@ -1,6 +1,8 @@
 #include "reports/framework/frmReportDetails.h"
 
 #include "data/Feedback.h"
+#include "data/IDatabase.h"
+#include "data/cConnection.h"
 #include "kit/EditorKit.h"
 #include "reports/framework/cAvailableReportColumns.h"
 #include "reports/framework/cColor.h"
@@ -228,7 +230,7 @@ void frmReportDetails::markDirty() {
 // belong to stays chosen with them, so the user can correct them.
 void frmReportDetails::reportChosen(int) {
     const bool formatting = m_tabs->currentIndex() == FormattingTab;
-    if (askSaveChanges() == AnswerYes && !(formatting ? saveAttributes() : saveColumns())) {
+    if (askSaveChanges() == AnswerYes && !saveTab(m_tabs->currentIndex())) {
         m_reports->setCurrentIndex(m_shownReportIndex);
         return;
     }
@@ -276,8 +278,23 @@ int frmReportDetails::askSaveChanges() {
                        MsgButtons::YesNoCancel);
 }
 
+bool frmReportDetails::saveTab(int tab) {
+    // A data file that cannot be written is said once, in words, whichever statement met it; the statements
+    // after it show no box of their own.
+    const WriteFailureScope writes(gConnection ? gConnection->getConnection() : nullptr);
+    const bool formatting = tab == FormattingTab;
+    if (formatting ? saveAttributes() : saveColumns())
+        return true;
+    if (writes.failure() != SqlDatabase::WriteFailure::None)
+        showWriteFailure(QStringLiteral("save the %1 of the %2 report")
+                             .arg(formatting ? QStringLiteral("formatting") : QStringLiteral("columns"),
+                                  m_reports->itemText(m_shownReportIndex)),
+                         QStringLiteral("nothing was saved"));
+    return false;
+}
+
 bool frmReportDetails::saveCurrentTab() {
-    const bool ok = m_tabs->currentIndex() == FormattingTab ? saveAttributes() : saveColumns();
+    const bool ok = saveTab(m_tabs->currentIndex());
     if (ok)
         m_apply->setEnabled(false);
     return ok;

@@ -94,6 +94,8 @@ private:
     void tabChanged(int index);
     void showTabQuietly(int index);
     int askSaveChanges();
+    // Saves the tab (ColumnsTab or FormattingTab) of the report shown.
+    bool saveTab(int tab);
     bool saveCurrentTab();
     void okClicked();
     void cancelClicked();
