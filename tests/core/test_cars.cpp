@@ -256,9 +256,10 @@ protected:
         addResult({.car = 503, .race = 1, .place = 3});
     }
 
+    // carNmbr 0: a new entry of the windows.
     static CarEntry entry(int carNmbr, int carType, std::optional<int> raceType, const QString& number,
                           const QString& driver, std::optional<Currency> salary = Currency()) {
-        return {carNmbr, carType, raceType, number, driver, salary};
+        return {carNmbr == 0 ? std::nullopt : std::optional<int>(carNmbr), carType, raceType, number, driver, salary};
     }
     // The rule's verdict, answering its question with answer and keeping what it asked.
     CarRefusal check(const CarEntry& car, int answer = AnswerYes) {
@@ -342,15 +343,24 @@ TEST_F(CarRules, OneTopBonusEntryPerRaceType) {
 }
 
 // Read from the data file at the save, whatever race type the window was opened with.
-TEST_F(CarRules, AStoredEntryKeepsItsRaceTypeWhileHeldOrWithResults) {
+TEST_F(CarRules, AStoredEntryKeepsItsRaceTypeAndKindWhileHeldOrWithResults) {
     EXPECT_EQ(check(entry(503, 1, 2, "30", "Green Driver")).text,
               "Can not change Race Type.\r\nThis Car has Results for at least one Race.");
     EXPECT_FALSE(check(entry(504, 1, 2, "31", "White Driver")).refused());
     EXPECT_FALSE(check(entry(500, 1, 1, "24", "Red Driver")).refused()); // its own race type
     EXPECT_FALSE(check(entry(0, 1, 2, "24", "Red Driver")).refused());   // a new entry is never held
+    // Its kind as well: the results and the picks are of a car.
+    EXPECT_EQ(check(entry(503, 2, 1, "30", "Green Driver")).text,
+              "Can not change Car Type.\r\nThis Car has Results for at least one Race.");
+    const CarRefusal held = check(entry(500, 3, 2, "24", "Red Driver"));
+    EXPECT_EQ(held.field, CarField::RaceType); // the race type is met first
+    EXPECT_EQ(check(entry(500, 2, 1, "24", "Red Driver")).field, CarField::CarType);
+    EXPECT_FALSE(check(entry(504, 2, 1, "31", "White Driver")).refused());
     // Held since the window read it: refused all the same.
     addHolding({.team = 600, .car = 504, .from = "2024-03-01"});
     EXPECT_EQ(check(entry(504, 1, 2, "31", "White Driver")).field, CarField::RaceType);
+    EXPECT_EQ(check(entry(504, 2, 1, "31", "White Driver")).text,
+              "Can not change Car Type.\r\nThis Car is a member of at least one Team for the current Race Type.");
 }
 
 TEST_F(CarRules, ANewDriversNameIsConfirmedBeforeTheSalary) {

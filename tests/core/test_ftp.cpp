@@ -235,7 +235,7 @@ TEST_F(FtpTest, AStalledServerIsGivenUpWithAClearMessage) {
 TEST_F(FtpTest, ADownloadIsUsedOnlyWhenTheServersSizeShowsItArrivedWhole) {
     using Quirk = LocalFtpServer::Quirk;
     // Two lines of one length: the first half of the file is a file that imports by itself.
-    const QByteArray whole = "11;603;1;1;\"Half\";;;;\r\n11;604;1;1;\"Rest\";;;;\r\n";
+    const QByteArray whole = "11;603;1;1;\"Half\";;;;\"Ann\"\r\n11;604;1;1;\"Rest\";;;;\"Bob\"\r\n";
     ASSERT_EQ(whole.indexOf("11;604"), whole.size() / 2);
     writeBytes(downloadDir + "wccars.qvi", whole);
     const QString local = QDir(importsDir()).filePath("wccars.qvi");

@@ -87,7 +87,7 @@ TEST(Import, CarRecordsInsertNewCarsAndUpdateExistingOnesKeepingGroupAndSalary) 
             .salary = 1500000});
     const QString path = writeFile(data, "11;24;1;1;\"  24 Fast Co  \";\"Owner\";\"Make\";\"Sponsor\";\"Driver\"\r\n"
                                          "11;31;2;6;\"Ace\";;\"\";\"S\";\"Ace Driver\"\r\n"
-                                         "11;34;1;6;\"No line end at the end\";;;;");
+                                         "11;34;1;6;\"No line end at the end\";;;;\"Cy\"");
     ASSERT_TRUE(importFile(path));
     EXPECT_TRUE(data.ui().boxes.isEmpty());
     EXPECT_EQ(one("SELECT car_txt FROM cars WHERE car_nmbr = 24").toString(), "24 Fast Co"); // trimmed
@@ -162,7 +162,7 @@ TEST(Import, AResultsFileReplacesTheResultsAndPostingsOfItsFirstRace) {
     TestDataFile data;
     ASSERT_TRUE(data.ok());
     addRace({.nmbr = 7, .name = "Race", .track = "Track", .date = "2002-02-17", .status = 1});
-    addRace({.nmbr = 8, .name = "Race", .track = "Track", .date = "2002-02-24", .status = 1});
+    addRace({.nmbr = 8, .name = "Race Eight", .track = "Track", .date = "2002-02-24", .status = 1});
     addCars({5, 6, 12, 14});
     addPostedResult(7, 5, 0); // a car the file does not name
     addPostedResult(8, 6, -4);
@@ -179,17 +179,20 @@ TEST(Import, AResultsFileReplacesTheResultsAndPostingsOfItsFirstRace) {
                   .toString(),
               "1|3|1|40");
     EXPECT_EQ(count("SELECT race_status_nmbr FROM races WHERE race_nmbr = 7"), 2);
-    // Race 8 is only named further down: its other rows stay, its result takes the file's values
-    // but keeps its adjustment.
-    EXPECT_EQ(count("SELECT count(*) FROM team_results WHERE race_nmbr = 8"), 1);
+    // Race 8 is only named further down: its other results stay, its result takes the file's values
+    // but keeps its adjustment, and the posting made from its old places goes.
+    EXPECT_EQ(count("SELECT count(*) FROM team_results WHERE race_nmbr = 8"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM team_results_summary WHERE race_nmbr = 8"), 0);
     EXPECT_EQ(one("SELECT place || '|' || laps_led || '|' || adjustment FROM results WHERE race_nmbr = 8").toString(),
               "9|2|-4");
     EXPECT_EQ(count("SELECT race_status_nmbr FROM races WHERE race_nmbr = 8"), 3);
-    // The one word that race 7 lost its posting.
-    ASSERT_EQ(data.ui().boxes.size(), 1);
+    // One word for each race that lost its posting.
+    ASSERT_EQ(data.ui().boxes.size(), 2);
     EXPECT_EQ(data.ui().boxes[0].text,
               "The posting for Race was removed because its results changed.\r\nThe Race must be posted again.");
     EXPECT_EQ(data.ui().boxes[0].title, "Quorvanti");
+    EXPECT_EQ(data.ui().boxes[1].text, "The posting for Race Eight was removed because its results changed.\r\n"
+                                       "The Race must be posted again.");
     // Again, with no posting left to lose: nothing to say.
     data.ui().clear();
     ASSERT_TRUE(importFile(path));
@@ -200,14 +203,17 @@ TEST(Import, OnlyAFirstLineThatIsAResultReplacesResults) {
     TestDataFile data;
     ASSERT_TRUE(data.ok());
     addRace({.nmbr = 7, .name = "Race", .track = "Track", .date = "2002-02-17", .status = 1});
-    addCars({5, 12, 14});
+    addCars({5, 6, 12, 14});
     addPostedResult(7, 5, 0);
-    // A car list with a result further down leaves race 7's other results alone.
-    ASSERT_TRUE(importFile(writeFile(data, "11;1;1;1;\"A\";;;;\r\n13;2;7;12;1;3;1;40;0\r\n")));
+    // A car list with a result further down leaves race 7's other results alone; the posting made
+    // from them goes.
+    ASSERT_TRUE(importFile(writeFile(data, "11;1;1;1;\"A\";;;;\"Ann\"\r\n13;2;7;12;1;3;1;40;0\r\n")));
     EXPECT_EQ(count("SELECT count(*) FROM results WHERE race_nmbr = 7 AND car_nmbr = 5"), 1);
-    EXPECT_EQ(count("SELECT count(*) FROM team_results_summary WHERE race_nmbr = 7"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM team_results_summary WHERE race_nmbr = 7"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM results WHERE race_nmbr = 7 AND car_nmbr = 12"), 1);
-    EXPECT_TRUE(data.ui().boxes.isEmpty());
+    EXPECT_EQ(data.ui().boxes.size(), 1);
+    addPostedResult(7, 6, 0);
+    data.ui().clear();
     // A lone result without its line end is a results file all the same.
     ASSERT_TRUE(importFile(writeFile(data, "13;2;7;14;2;1;0;0;0")));
     EXPECT_EQ(one("SELECT group_concat(car_nmbr) FROM results WHERE race_nmbr = 7").toString(), "14");
@@ -225,7 +231,7 @@ TEST(Import, HoldingRecordsKeepPriceAndSalaryOfAnExistingHolding) {
     // Entry 26 is the file's own; the Top Bonus entry is held as the posting holds it.
     const QString path = writeFile(data, "14;3;24;2/1/2002;3/1/2002;99;99\r\n"
                                          "14;3;25;2/1/2002;;12.25;30\r\n"
-                                         "11;26;1;1;\"26\";;;;\r\n"
+                                         "11;26;1;1;\"26\";;;;\"Cy\"\r\n"
                                          "14;3;26;\"2/1/2002\";\"\";1;1\r\n"
                                          "11;27;2;6;\"27\";;;;\"Ann\"\r\n"
                                          "11;28;3;6;\"Top Bonus\";;;;\"Top Bonus\"\r\n"
@@ -267,7 +273,10 @@ TEST(Import, ALineThatCannotBeReadRefusesTheWholeFile) {
             .sponsor = "",
             .group = 0});
     addPostedResult(7, 5, 0);
+    addCar({.nmbr = 62, .carType = 3, .txt = "Top Bonus", .driver = "Top Bonus"});
+    addCar({.nmbr = 63, .carType = 2, .txt = "63", .driver = "Dee Dee"});
     addTeam({.nmbr = 3, .name = "Comets"});
+    addHolding({.team = 3, .car = 14, .from = "2002-01-01", .to = "2002-01-15"});
     addHolding({.team = 3,
                 .car = 24,
                 .from = "2002-02-01",
@@ -275,7 +284,7 @@ TEST(Import, ALineThatCannotBeReadRefusesTheWholeFile) {
                 .price = 10.5,
                 .lockedSalary = 20.5,
                 .active = 0});
-    const QByteArray good = "11;40;1;1;\"Good\";;;;\r\n12;9;\"R\";\"T\";3/3/2002;1;1\r\n";
+    const QByteArray good = "11;40;1;1;\"Good\";;;;\"Ann\"\r\n12;9;\"R\";\"T\";3/3/2002;1;1\r\n";
     const struct {
         QByteArray badLine;
         const char* message;
@@ -332,6 +341,36 @@ TEST(Import, ALineThatCannotBeReadRefusesTheWholeFile) {
          "the termination date \"1/31/2002\" is not later than the effective date \"2/1/2002\"."},
         {"14;3;40;2/1/2002;2/1/2002;1;1",
          "the termination date \"2/1/2002\" is not later than the effective date \"2/1/2002\"."},
+        // What the car editor refuses, in its words, against the entries stored and those the lines
+        // above brought (line 1 is car 40 "Good" of Ann).
+        {"11;33;1;1;\"\";;;;\"Zed\"", "Car Number is a required field"},
+        {"11;33;1;1;\"X\";;;;\" \"", "Driver is a required field"},
+        {"11;33;1;1;\"car 12 \";;;;\"Zed\"", "Duplicate Car"},
+        {"11;33;1;1;\"GOOD\";;;;\"Zed\"", "Duplicate Car"},
+        {"11;33;2;6;\"9\";;;;\"ann hale\"", "Duplicate Driver"},
+        {"11;33;3;1;\"Top Bonus\";;;;\"Top Bonus\"", "You can only have one Bonus type per Race Type."},
+        {"11;5;1;6;\"Car 5\";;;;\"Ann\"", "Can not change Race Type.\r\nThis Car has Results for at least one Race."},
+        {"11;5;2;1;\"Car 5\";;;;\"Ann\"", "Can not change Car Type.\r\nThis Car has Results for at least one Race."},
+        {"11;14;1;6;\"Car 14\";;;;\"Ann\"",
+         "Can not change Race Type.\r\nThis Car is a member of at least one Team for the current Race Type."},
+        {"11;14;2;1;\"Car 14\";;;;\"Zed\"",
+         "Can not change Car Type.\r\nThis Car is a member of at least one Team for the current Race Type."},
+        // What the race window refuses.
+        {"12;10;\" \";\"T\";3/4/2002;1;1", "Race Name is a required field"},
+        {"12;10;\"" + QByteArray(51, 'n') + "\";\"T\";3/4/2002;1;1", "Race Name can not be longer than 50 characters"},
+        {"12;10;\"R\";\"" + QByteArray(51, 't') + "\";3/4/2002;1;1", "Track Name can not be longer than 50 characters"},
+        {"12;10;\"R\";\"T\";2/17/2002;1;1",
+         "A Race already exists for this Date.\r\nOnly one Race can exist per date per Race Type and Scoring By."},
+        {"12;10;\"R\";\"T\";3/3/2002;1;1",
+         "A Race already exists for this Date.\r\nOnly one Race can exist per date per Race Type and Scoring By."},
+        {"12;7;\"Race\";\"Track\";2/17/2002;6;1", "Can not change Race Type while Results exist for the Race"},
+        {"12;7;\"Race\";\"Track\";2/17/2002;1;2", "Can not change Scoring By while Results exist for the Race"},
+        // What the results grid never offers.
+        {"13;2;7;62;1;3;0;4;0",
+         "car Top Bonus (entry number 62) is the Top Bonus entry, which has no results of its own."},
+        {"13;2;7;63;1;3;0;4;0",
+         "driver Dee Dee (entry number 63) cannot have results in race Race (race number 7), which is scored by cars."},
+        {"13;2;7;12;1;3;2;4;0", "the fastest qualifier is 1 (yes) or 0 (no), not 2."},
     };
     const QString before = snapshot();
     // Nothing stored, nothing for a window to show again.
@@ -339,7 +378,7 @@ TEST(Import, ALineThatCannotBeReadRefusesTheWholeFile) {
     for (const auto& c : cases) {
         data.ui().clear();
         // The bad line is line 3, after lines that alone would import: refused, which its box says.
-        EXPECT_EQ(importFileOutcome(writeFile(data, good + c.badLine + "\r\n11;41;1;1;\"After\";;;;\r\n")),
+        EXPECT_EQ(importFileOutcome(writeFile(data, good + c.badLine + "\r\n11;41;1;1;\"After\";;;;\"Bob\"\r\n")),
                   ImportOutcome::Refused)
             << c.badLine.toStdString();
         EXPECT_EQ(snapshot(), before) << c.badLine.toStdString();
@@ -358,9 +397,9 @@ TEST(Import, ALineThatCannotBeReadRefusesTheWholeFile) {
     // A file without line ends is refused once its line runs past any record's length, without
     // being read whole; so is one in UTF-16.
     QByteArray utf16 = "\xFF\xFE";
-    for (const char c : QByteArray("11;40;1;1;\"Good\";;;;\r\n11;41;1;1;\"") + QByteArray(6000, 'y'))
+    for (const char c : QByteArray("11;40;1;1;\"Good\";;;;\"Ann\"\r\n11;41;1;1;\"") + QByteArray(6000, 'y'))
         utf16 += QByteArray{&c, 1} + QByteArray(1, '\0');
-    for (const QByteArray& text : {"11;40;1;1;\"Good\";;;;\n11;41;1;1;\"" + QByteArray(8 << 20, 'y'), utf16}) {
+    for (const QByteArray& text : {"11;40;1;1;\"Good\";;;;\"Ann\"\n11;41;1;1;\"" + QByteArray(8 << 20, 'y'), utf16}) {
         data.ui().clear();
         EXPECT_FALSE(importFile(writeFile(data, text)));
         EXPECT_EQ(snapshot(), before);
@@ -392,7 +431,7 @@ TEST(Import, AResultOnAPlaceAnotherCarHoldsRefusesTheFile) {
          "Line 2 cannot be imported: car Car 12 (entry number 12) would share place 1 of race Race (race number 7) "
          "with car Car 5 (entry number 5)."},
         // A car the file itself brings is named by the label the file gives it.
-        {"11;16;1;1;\" 99 \";;;;\n13;2;7;16;1;1;0;0;0\n",
+        {"11;16;1;1;\" 99 \";;;;\"Ann\"\n13;2;7;16;1;1;0;0;0\n",
          "Line 2 cannot be imported: car 99 (entry number 16) would share place 1 of race Race (race number 7) "
          "with car Car 5 (entry number 5)."},
         // Two cars of the file, without the last line end.
@@ -429,6 +468,72 @@ TEST(Import, AResultOnAPlaceAnotherCarHoldsRefusesTheFile) {
               "12:2,14:1");
 }
 
+// Each line is judged as the editors would judge the same change made after the lines above it: what
+// an earlier line stored counts, and what an earlier line changed no longer stands in the way.
+TEST(Import, EachLineIsJudgedAfterTheLinesAboveIt) {
+    TestDataFile data;
+    ASSERT_TRUE(data.ok());
+    addCar({.nmbr = 1, .txt = "A", .driver = "Ann"});
+    addCar({.nmbr = 2, .txt = "B", .driver = "Bob"});
+    addRace({.nmbr = 7, .name = "Race", .track = "T", .date = "2002-02-17"});
+    addRace({.nmbr = 8, .name = "Race", .track = "T", .date = "2002-02-24"});
+    addResult({.car = 1, .race = 7, .place = 1});
+    const QString before = snapshot();
+    const struct {
+        QByteArray text;
+        const char* message;
+    } refused[] = {
+        {"11;5;1;1;\"Z\";;;;\"Zed\"\r\n11;6;1;1;\" z\";;;;\"Zoe\"\r\n", "Line 2 cannot be imported: Duplicate Car"},
+        // Two labels swapped in the wrong order: the first line takes a label the second has not freed.
+        {"11;2;1;1;\"A\";;;;\"Bob\"\r\n11;1;1;1;\"B\";;;;\"Ann\"\r\n", "Line 1 cannot be imported: Duplicate Car"},
+        {"11;4;3;1;\"Top Bonus\";;;;\"\"\r\n11;5;3;1;\"Top Bonus\";;;;\"\"\r\n",
+         "Line 2 cannot be imported: You can only have one Bonus type per Race Type."},
+        {"12;10;\"R\";\"T\";3/3/2002;1;1\r\n12;11;\"S\";\"T\";3/3/2002;1;1\r\n",
+         "Line 2 cannot be imported: A Race already exists for this Date.\r\nOnly one Race can exist per date per "
+         "Race Type and Scoring By."},
+        {"13;2;8;2;1;1;0;0;0\r\n12;8;\"Race\";\"T\";2/24/2002;6;1\r\n",
+         "Line 2 cannot be imported: Can not change Race Type while Results exist for the Race"},
+        {"13;2;8;2;1;1;0;0;0\r\n11;2;1;6;\"B\";;;;\"Bob\"\r\n",
+         "Line 2 cannot be imported: Can not change Race Type.\r\nThis Car has Results for at least one Race."},
+        {"11;2;2;1;\"B\";;;;\"Bob\"\r\n13;2;8;2;1;1;0;0;0\r\n",
+         "Line 2 cannot be imported: driver Bob (entry number 2) cannot have results in race Race (race number 8), "
+         "which is scored by cars."},
+    };
+    for (const auto& c : refused) {
+        data.ui().clear();
+        EXPECT_EQ(importFileOutcome(writeFile(data, c.text)), ImportOutcome::Refused) << c.text.toStdString();
+        EXPECT_EQ(snapshot(), before) << c.text.toStdString();
+        ASSERT_EQ(data.ui().boxes.size(), 1) << c.text.toStdString();
+        EXPECT_EQ(data.ui().boxes[0].text,
+                  QLatin1String(c.message) + QStringLiteral("\r\nNothing was imported from this file."));
+    }
+    // What the editors let through, in an order they would let it through: a label in another letter
+    // case, labels swapped by way of a third, a car without results or picks made a driver, a race type's
+    // first Top Bonus entry, a stored race moved onto a date another race has, a race with results
+    // renamed in its own series, a new race on a taken date of the other Score By and its driver's result.
+    const QString path = writeFile(data, "11;1;1;1;\"a\";;;;\"Ann\"\r\n"
+                                         "11;2;1;1;\"9\";;;;\"Bob\"\r\n"
+                                         "11;1;1;1;\"B\";;;;\"Ann\"\r\n"
+                                         "11;2;2;1;\"A\";;;;\"Bob\"\r\n"
+                                         "11;4;3;1;\"Top Bonus\";;;;\"Top Bonus\"\r\n"
+                                         "12;8;\"Moved\";\"T\";2/17/2002;1;1\r\n"
+                                         "12;7;\"Renamed\";\"T\";2/17/2002;1;1\r\n"
+                                         "12;9;\"New\";\"T\";2/17/2002;1;2\r\n"
+                                         "13;2;9;2;1;1;1;0;0\r\n");
+    data.ui().clear();
+    ASSERT_TRUE(importFile(path)) << data.ui().lastBoxText().toStdString();
+    EXPECT_TRUE(data.ui().boxes.isEmpty());
+    EXPECT_EQ(one("SELECT group_concat(car_nmbr || car_type_nmbr || car_txt, ' ') FROM cars").toString(),
+              "11B 22A 43Top Bonus");
+    EXPECT_EQ(one("SELECT group_concat(race_nmbr || race_name || race_dt || car_type_nmbr, ' ') FROM races").toString(),
+              "7Renamed2002-02-171 8Moved2002-02-171 9New2002-02-172");
+    EXPECT_EQ(one("SELECT group_concat(race_nmbr || ':' || car_nmbr, ' ') FROM results").toString(), "7:1 9:2");
+    // Once it has results, the driver stays a driver.
+    EXPECT_EQ(importFileOutcome(path), ImportOutcome::Refused);
+    EXPECT_EQ(data.ui().lastBoxText(), "Line 2 cannot be imported: Can not change Car Type.\r\nThis Car has Results "
+                                       "for at least one Race.\r\nNothing was imported from this file.");
+}
+
 // A file names a race, a car or a result more than once, runs of results of several races in turn,
 // and results for a race that has some: every row is written once, and a row named again takes the
 // later values and keeps what the file does not carry.
@@ -439,10 +544,10 @@ TEST(Import, RowsNamedAgainInTheFileAreUpdated) {
     addCars({5, 12, 14, 15});
     addResult({.car = 5, .race = 7, .place = 1, .adjustment = 9});
     const QString path = writeFile(data, "12;8;\"New\";\"Ring\";3/3/2002;1;1\r\n"
-                                         "11;16;1;1;\"New\";;;;\r\n"
+                                         "11;16;1;1;\"New\";;;;\"Ann\"\r\n"
                                          "13;2;8;12;1;1;0;0;4\r\n"
                                          "13;2;8;14;2;1;0;0;5\r\n"
-                                         "11;16;1;1;\"Newer\";;;;\r\n"
+                                         "11;16;1;1;\"Newer\";;;;\"Ann\"\r\n"
                                          "13;2;8;12;3;0;0;7;6\r\n"
                                          "13;2;7;12;2;1;0;0;8\r\n"
                                          "13;2;7;5;1;1;1;0;0\r\n"
@@ -467,14 +572,14 @@ TEST(Import, RowsNamedAgainInTheFileAreUpdated) {
 TEST(Import, UnknownRecordTypesAreReportedOncePerFileAndTheRestIsImported) {
     TestDataFile data;
     ASSERT_TRUE(data.ok());
-    QByteArray text = "11;1;1;1;\"A\";;;;\r\n"
+    QByteArray text = "11;1;1;1;\"A\";;;;\"Ann\"\r\n"
                       "10;1;1\r\n"
                       "\r\n"
                       "no separator here\r\n"
                       "15;x\r\n";
     for (int i = 0; i < 1000; ++i)
         text += "99;" + QByteArray::number(i) + "\r\n";
-    text += "11;2;1;1;\"B\";;;;\r\n";
+    text += "11;2;1;1;\"B\";;;;\"Bob\"\r\n";
     ASSERT_TRUE(importFile(writeFile(data, text)));
     ASSERT_EQ(data.ui().boxes.size(), 1);
     EXPECT_EQ(data.ui().boxes[0].text, "Invalid file format.\r\nDo you have the most current version of Quorvanti?");
@@ -496,7 +601,7 @@ TEST(Import, ADatabaseErrorRollsTheWholeFileBack) {
     const QString before = snapshot();
     const quint64 told = dataChanges().serial();
     EXPECT_EQ(importFileOutcome(writeFile(data, "13;2;7;12;1;3;1;40;0\r\n"
-                                                "11;40;1;1;\"Car\";;;;\r\n"
+                                                "11;40;1;1;\"Car\";;;;\"Ann\"\r\n"
                                                 "14;3;40;2/1/2002;;1;1\r\n")),
               ImportOutcome::Failed);
     EXPECT_EQ(snapshot(), before);
@@ -505,7 +610,7 @@ TEST(Import, ADatabaseErrorRollsTheWholeFileBack) {
     EXPECT_TRUE(data.ui().boxes[0].text.contains("disk full"));
     // The connection is usable afterwards: the next import runs in a transaction of its own.
     TestDataFile::exec("DROP TRIGGER refuse");
-    EXPECT_TRUE(importFile(writeFile(data, "11;40;1;1;\"Car\";;;;\r\n")));
+    EXPECT_TRUE(importFile(writeFile(data, "11;40;1;1;\"Car\";;;;\"Ann\"\r\n")));
     EXPECT_EQ(count("SELECT count(*) FROM cars WHERE car_nmbr = 40"), 1);
 }
 
@@ -549,7 +654,7 @@ TEST(Import, ImportingTheSameFileTwiceLeavesTheSameData) {
     ASSERT_TRUE(data.ok());
     addTeam({.nmbr = 3, .name = "Comets"});
     const QString path = writeFile(data, "12;7;\"R\";\"T\";2/17/2002;1;1\r\n"
-                                         "11;12;1;1;\"C\";;;;\r\n"
+                                         "11;12;1;1;\"C\";;;;\"Cy\"\r\n"
                                          "14;3;12;2/1/2002;;1;2\r\n");
     ASSERT_TRUE(importFile(path));
     const QString first = snapshot();
@@ -583,7 +688,7 @@ TEST(Import, AMissingOrUnreadableFileOrOneWithoutRecordsImportsNothing) {
     // A link to a file is that file.
     data.ui().clear();
     const QString linked = QDir(data.folder()).filePath(QStringLiteral("linked.qvi"));
-    ASSERT_TRUE(QFile::link(writeFile(data, "11;1;1;1;\"A\";;;;\r\n"), linked));
+    ASSERT_TRUE(QFile::link(writeFile(data, "11;1;1;1;\"A\";;;;\"Ann\"\r\n"), linked));
     EXPECT_TRUE(importFile(linked));
     EXPECT_TRUE(data.ui().boxes.isEmpty());
     // A file with no record in it, as a careless save or a wrong file gives, is refused in one box.
@@ -652,7 +757,8 @@ TEST(Import, ProgressRunsToTheEndAndIsTakenAway) {
     ASSERT_TRUE(data.ok());
     QByteArray text;
     for (int i = 1; i <= 30000; ++i)
-        text += "11;" + QByteArray::number(i) + ";1;1;\"Car with a longer text\";\"An owner\";;;\"Driver\"\r\n";
+        text += "11;" + QByteArray::number(i) + ";1;1;\"Car with a longer text " + QByteArray::number(i) +
+                "\";\"An owner\";;;\"Driver\"\r\n";
     ASSERT_TRUE(importFile(writeFile(data, text)));
     const QList<int>& p = data.ui().progress;
     ASSERT_GE(p.size(), 3);
@@ -685,15 +791,15 @@ TEST(Import, WritesTheRowsItAlwaysHasWritten) {
     const QByteArray text = "11;24;1;1;\"  24 O'Brien Co  \";\"Owner\";\"Make\";\"Spon'sor\";\"Dri\"ver\"\r\n"
                             "11;31;2;1;\"Ace\";;\"\";\"S\";\"Zo\xEB \x93"
                             "Ace\x94\"\r\n"
-                            "11;-5;1;1;\"Neg\";;;;\n"
+                            "11;-5;1;1;\"Neg\";;;;\"N\"\n"
                             "11;32767;3;1;\"x\";\"'\";\"''\";\"\\\";\" \"\r\n"
                             "12;7;\"Winter '500'\";\"Bay Oval\";2/17/2002;1;1\r\n"
                             "12;8;\"New\";\"Ring\";\"3/3/02\";1;2\r\n"
-                            "12;-32768;\"\";;2002-12-31;1;1\r\n"
+                            "12;-32768;\"N\";;2002-12-31;1;1\r\n"
                             "13;2;7;24;1;3;1;40;0\r\n"
                             "13;2;7;5;2;1;0;0;9\r\n"
                             "13;3;8;31;1;1;0;2;7\r\n"
-                            "13;5;8;-5;0;0;32767;32767;-32768\r\n"
+                            "13;5;-32768;-5;0;0;1;32767;-32768\r\n"
                             "14;3;24;2/1/2002;3/1/2002;99;99\r\n"
                             "14;3;31;2/1/2002;;12.25;30\r\n"
                             "14;3;32767;\"2/1/2002\";\"\";0.1;1234.5678\r\n"
@@ -724,11 +830,11 @@ TEST(Import, WritesTheRowsItAlwaysHasWritten) {
                 " team_car")
                 .toString();
     EXPECT_EQ(rows.toStdString(),
-              "-511'Neg'''''''''00.0/511'Five'''''''''NULL0.0/2411'24 O''Brien Co''Owner''Dri\"ver''Make''Spon'"
+              "-511'Neg''''N'''''00.0/511'Five'''''''''NULL0.0/2411'24 O''Brien Co''Owner''Dri\"ver''Make''Spon'"
               "'sor'21500000.25/3112'Ace''''Zo\xC3\xAB \xE2\x80\x9C"
               "Ace\xE2\x80\x9D''''S'00.0/3276713'x'''''' ''"
-              "''''''\\'00.0|-32768'''''2002-12-31'110/7'Winter ''500''''Bay Oval''2002-02-17'112/8'New''Ring''"
-              "2002-03-03'215|572100-4/247131400/31811027/-58003276732767-32768|324'2002-02-01''2002-03-01'1"
+              "''''''\\'00.0|-32768'N''''2002-12-31'115/7'Winter ''500''''Bay Oval''2002-02-17'112/8'New''Ring''"
+              "2002-03-03'213|572100-4/247131400/31811027/-5-3276800132767-32768|324'2002-02-01''2002-03-01'1"
               "0.520.51/331'2002-02-01'NULL12.2530.01/332767'2002-02-01'NULL0.11234.56781/424'2002-02-03'NULL1000."
               "0-0.31/431'2002-02-03''2002-02-04'3.00000000000000044408e-011.23456789123456791039e+081/-4-5'19"
               "99-12-31''2000-01-01'-1.0e-3001.0e+3001|||-1e-300 1.0000000000000001e+300 10.5 20.5 12.25 30 0.1"

@@ -3,6 +3,7 @@
 #include "posting/cRaces.h"
 #include "posting/cRacesCollection.h"
 #include "posting/cResultsCollection.h"
+#include "rules/RaceRules.h"
 
 #include <gtest/gtest.h>
 
@@ -224,9 +225,6 @@ TEST(Races, ExistenceChecksLoadOnlyAnEmptyList) {
     ASSERT_TRUE(data.ok());
     interleavedSeason();
     cRacesCollection all;
-    EXPECT_TRUE(all.raceDateExistsForRaceType(QDate(2024, 3, 15), 1, 1));
-    EXPECT_FALSE(all.raceDateExistsForRaceType(QDate(2024, 3, 15), 2, 1)); // other race type
-    EXPECT_FALSE(all.raceDateExistsForRaceType(QDate(2024, 3, 15), 1, 2)); // other car type
     EXPECT_TRUE(all.raceTypeNmbrExists(2));
     EXPECT_FALSE(all.raceTypeNmbrExists(5));
     EXPECT_TRUE(all.carTypeNmbrExists(1));
@@ -236,6 +234,60 @@ TEST(Races, ExistenceChecksLoadOnlyAnEmptyList) {
     typeTwo.load(2);
     EXPECT_FALSE(typeTwo.raceTypeNmbrExists(1)); // searches only what the list holds
     EXPECT_EQ(typeTwo.Count(), 3);
+}
+
+// What the race window and the import store: a name, a track, a series and a free date for a new race;
+// a race with results keeps its series.
+TEST(Races, RulesOfWhatMayBeStored) {
+    TestDataFile data;
+    ASSERT_TRUE(data.ok());
+    interleavedSeason();
+    addResult({.car = 1, .race = 12, .place = 1});
+    const auto race = [](std::optional<int> nmbr, const QString& name, const QString& track,
+                         std::optional<int> raceType, std::optional<int> carType,
+                         const QDate& date = QDate()) { return RaceEntry{nmbr, name, track, raceType, carType, date}; };
+    std::optional<StoredRace> stored12, none;
+    ASSERT_TRUE(readStoredRace(12, &stored12));
+    ASSERT_TRUE(stored12 && stored12->hasResults && stored12->raceTypeNmbr == 1 && stored12->carTypeNmbr == 1);
+    ASSERT_TRUE(readStoredRace(99, &none));
+    EXPECT_FALSE(none);
+    const QString fifty(50, QLatin1Char('x'));
+    const struct {
+        RaceEntry race;
+        std::optional<StoredRace> stored;
+        RaceField field;
+        const char* text;
+    } cases[] = {
+        {race({}, " ", "", 1, 1), none, RaceField::RaceName, "Race Name is a required field"},
+        {race({}, fifty + "x", "", 1, 1), none, RaceField::RaceName, "Race Name can not be longer than 50 characters"},
+        {race({}, fifty, fifty + "x", 1, 1), none, RaceField::TrackName,
+         "Track Name can not be longer than 50 characters"},
+        {race({}, fifty, fifty, {}, 1), none, RaceField::RaceType, "Race Type is a required field"},
+        {race({}, "R", "", 1, {}), none, RaceField::ScoreBy, "Scoring By is a required field"},
+        {race(12, "R", "", 2, 1), stored12, RaceField::RaceType,
+         "Can not change Race Type while Results exist for the Race"},
+        {race(12, "R", "", 1, 2), stored12, RaceField::ScoreBy,
+         "Can not change Scoring By while Results exist for the Race"},
+        {race(12, "R", "", 1, 1), stored12, RaceField::None, ""},
+        {race(13, "R", "", 2, 2), StoredRace{1, 1, false}, RaceField::None, ""},
+    };
+    for (const auto& c : cases) {
+        const RaceRefusal refusal = raceRefusal(c.race, c.stored);
+        EXPECT_EQ(refusal.field, c.field) << c.text;
+        EXPECT_EQ(refusal.text, QLatin1String(c.text));
+    }
+    const QString taken = "A Race already exists for this Date.\r\nOnly one Race can exist per date per Race Type and "
+                          "Scoring By.";
+    EXPECT_EQ(raceDateRefusal(race({}, "R", "", 1, 1, QDate(2024, 3, 15)), false).text, taken);
+    EXPECT_FALSE(raceDateRefusal(race({}, "R", "", 2, 1, QDate(2024, 3, 15)), false).refused()); // other race type
+    EXPECT_FALSE(raceDateRefusal(race({}, "R", "", 1, 2, QDate(2024, 3, 15)), false).refused()); // other Score By
+    EXPECT_FALSE(raceDateRefusal(race(10, "R", "", 1, 1, QDate(2024, 3, 15)), true).refused());  // a stored race
+    EXPECT_EQ(raceSeriesChangeRefusal(12, RaceField::RaceType),
+              "Can not change Race Type while Results exist for the Race");
+    EXPECT_EQ(raceSeriesChangeRefusal(12, RaceField::ScoreBy),
+              "Can not change Scoring By while Results exist for the Race");
+    EXPECT_EQ(raceSeriesChangeRefusal(13, RaceField::RaceType), "");
+    EXPECT_TRUE(data.ui().boxes.isEmpty());
 }
 
 TEST(Races, DeleteRemovesEverythingOfTheRaceOrNothing) {

@@ -2,6 +2,7 @@
 #include "TestDataFile.h"
 #include "posting/cResults.h"
 #include "posting/cResultsCollection.h"
+#include "rules/ResultRules.h"
 
 #include <gtest/gtest.h>
 
@@ -253,5 +254,30 @@ TEST(Results, ValidateDataNamesDuplicateCarsAndPlaces) {
     unknownCar.Add(7, 999, 1, 0, 0, 0, 0);
     unknownCar.Add(7, 999, 2, 0, 0, 0, 0);
     EXPECT_EQ(unknownCar.validateData(), "Car Number  exists more than once.\r\n");
+
+    // The entries the grid offers for a race of race type 1 scored by cars, one line each.
+    addRace({.nmbr = 7, .name = "Spring 200"});
+    addCar({.nmbr = 530, .raceType = 6, .txt = "30"});
+    addCar({.nmbr = 531, .carType = 2, .txt = "31", .driver = "Ann Hale"});
+    addCar({.nmbr = 532, .carType = 3, .txt = "Top Bonus"});
+    cResultsCollection entries;
+    entries.Add(7, 512, 1, 1, 0, 0, 0);
+    entries.Add(7, 530, 2, 0, 0, 0, 0);
+    entries.Add(7, 531, 3, 0, 0, 0, 0);
+    entries.Add(7, 532, 4, 0, 0, 0, 0);
+    entries.Add(7, 533, 5, 0, 0, 0, 0);
+    entries.Add(7, 524, 6, 2, 0, 0, 0);
+    EXPECT_EQ(
+        resultsRefusal(entries, 1, 1).toStdString(),
+        "car 30 (entry number 530) is of race type F1, race Spring 200 (race number 7) of race type Wexford Cup.\r\n"
+        "driver Ann Hale (entry number 531) cannot have results in race Spring 200 (race number 7), which is "
+        "scored by cars.\r\n"
+        "car Top Bonus (entry number 532) is the Top Bonus entry, which has no results of its own.\r\n"
+        "car/driver 533 does not exist.\r\n"
+        "the fastest qualifier is 1 (yes) or 0 (no), not 2.\r\n");
+    cResultsCollection offered;
+    offered.Add(7, 512, 1, 1, 0, 0, 0);
+    offered.Add(7, 524, 2, 0, 0, 0, 0);
+    EXPECT_EQ(resultsRefusal(offered, 1, 1), "");
     EXPECT_TRUE(data.ui().boxes.isEmpty());
 }

@@ -372,6 +372,19 @@ void CarEditorTest::raceTypeOfAHeldCarIsFrozen() {
     TestDataFile::exec("DELETE FROM results");
     QTest::mouseClick(button("cmdOK"), Qt::LeftButton);
     QCOMPARE(stored(501)->raceTypeNmbr(), 2);
+
+    // The held car keeps its kind too, read at the save: a window holding it as a car while the data
+    // file has it as a driver stores neither.
+    auto held = stored(500);
+    TestDataFile::exec("UPDATE cars SET car_type_nmbr = 2 WHERE car_nmbr = 500");
+    open(*held);
+    type("txtMake", "Other");
+    QTest::mouseClick(button("cmdOK"), Qt::LeftButton);
+    QCOMPARE(ui().lastBoxText(), QStringLiteral("Can not change Car Type.\r\nThis Car is a member of at least one "
+                                                "Team for the current Race Type."));
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(stored(500)->carMake(), QStringLiteral("Make"));
+    QCOMPARE(stored(500)->carTypeNmbr(), 2);
 }
 
 void CarEditorTest::emptyGroupStoresNoGroup() {

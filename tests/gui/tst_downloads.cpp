@@ -196,9 +196,9 @@ private slots:
         QFETCH(QString, status);
         QFETCH(int, carNmbr);
         needServer();
-        serve("wccars.qvi", "11;801;1;1;\"801\";;;;\r\n");
+        serve("wccars.qvi", "11;801;1;1;\"801\";;;;\"D\"\r\n");
         serve("wcdrivers.qvi", "11;802;2;1;\"802\";;;;\"D\"\r\n");
-        serve("f1cars.qvi", "11;803;1;6;\"803\";;;;\r\n");
+        serve("f1cars.qvi", "11;803;1;6;\"803\";;;;\"D\"\r\n");
         serve("f1drivers.qvi", "11;804;2;6;\"804\";;;;\"D\"\r\n");
         openLeague(raceType, carType);
         clickLeague("cmdImportCars");
@@ -221,7 +221,7 @@ private slots:
     // A downloaded file with a line that cannot be read is refused whole and the button says so.
     void aFileThatCannotBeImportedEndsInFailure() {
         needServer();
-        serve("wccars.qvi", "11;801;1;1;\"801\";;;;\r\n11;802;1;1;\"802\"\r\n");
+        serve("wccars.qvi", "11;801;1;1;\"801\";;;;\"D\"\r\n11;802;1;1;\"802\"\r\n");
         serve("wccarraces.qvi", "12;700;\"Spring\";\"Ring\";2/30/2024;1;1\n");
         openLeague(1, 1);
         clickLeague("cmdImportCars");
@@ -363,7 +363,7 @@ private slots:
 
     void getResultsReplacesTheResultsAndShowsNewCars() {
         needServer();
-        serve("wccars.qvi", "11;5;1;1;\"Car 5\";;;;\r\n");
+        serve("wccars.qvi", "11;5;1;1;\"Car 5\";;;;\"D\"\r\n");
         serve("wcc20240301.qvi", "13;2;1;5;1;0;0;12;0\r\n13;2;1;2;2;0;0;0;0\r\n");
         openRace(1);
         getResults();
@@ -384,7 +384,7 @@ private slots:
 
     void getResultsWithoutTheRaceFileFailsAndKeepsTheGrid() {
         needServer();
-        serve("wccars.qvi", "11;5;1;1;\"Car 5\";;;;\r\n");
+        serve("wccars.qvi", "11;5;1;1;\"Car 5\";;;;\"D\"\r\n");
         openRace(1);
         getResults();
         checkLastBox(Failure);
@@ -396,7 +396,7 @@ private slots:
 
     void getResultsWhoseImportFailsSaysSo() {
         needServer();
-        serve("wccars.qvi", "11;5;1;1;\"Car 5\";;;;\r\n");
+        serve("wccars.qvi", "11;5;1;1;\"Car 5\";;;;\"D\"\r\n");
         serve("wcc20240301.qvi", "13;2;1;5;1;0;0;12;0\r\n13;2;1;2;2;0;0;0;0\r\n");
         // The data file refuses the new results part way, as a full disk would.
         TestDataFile::exec("CREATE TRIGGER refuse_results BEFORE INSERT ON results "

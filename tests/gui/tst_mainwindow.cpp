@@ -1059,7 +1059,8 @@ private slots:
     void importingTheHelpsExampleKeepsTheUsersEntries() {
         installCommands();
         QVERIFY(start());
-        addCar({.nmbr = 500, .txt = "42", .owner = "", .driver = "", .make = "", .sponsor = "", .group = 0});
+        // Not labelled 42, as the example's car is: two cars of one series never share a label.
+        addCar({.nmbr = 500, .txt = "24", .owner = "", .driver = "", .make = "", .sponsor = "", .group = 0});
         addCar({.nmbr = 501, .txt = "7", .owner = "", .driver = "", .make = "", .sponsor = "", .group = 0});
         addRace({.nmbr = 500, .name = "Home 100", .track = "Oval", .date = "2026-02-01"});
         addRace({.nmbr = 600, .name = "Home 200", .track = "Oval", .date = "2026-02-08"});
@@ -1097,7 +1098,7 @@ private slots:
         // The car of another series on the example's race, in a file without a last line end.
         {
             AnsweredBoxes boxes({QMessageBox::Ok});
-            m_main->importFrom(write("11;402;1;2;\"88\";;;;\n13;1;301;402;2;2;0;0;0"));
+            m_main->importFrom(write("11;402;1;2;\"88\";;;;\"Bo\"\n13;1;301;402;2;2;0;0;0"));
             QCOMPARE(boxes.texts, QStringList{QStringLiteral(
                                       "Line 2 cannot be imported: car 88 (entry number 402) is of race type Lakeshore "
                                       "Series, race Spring 200 (race number 301) of race type Wexford Cup.\r\n"

@@ -348,24 +348,56 @@ private slots:
         QVERIFY(!m_w->raceChanged());
     }
 
-    void aStoredResultKeepsACarOutsideTheList() {
-        // Car 4 has since moved to another series, and a driver of the race's series came in.
+    // A result stored for a car of another series (by an import of an older version) is shown with its
+    // car, and saving names it rather than storing it again or dropping it; taken out, the rest saves.
+    void aStoredResultOfACarOutsideTheSeriesIsNamedNotDropped() {
         TestDataFile::exec("UPDATE cars SET race_type_nmbr = 2 WHERE car_nmbr = 4");
         open(1);
         tabs()->setCurrentIndex(frmRace::TabResults);
         QCOMPARE(grid()->rowCount(), 4);
         QCOMPARE(grid()->text(3, 1), QStringLiteral("Car 4"));
         QCOMPARE(grid()->number(3, 1), 4);
-        // Another row edited and the tab left: every stored result is written back with its car.
         grid()->focusCell(0, 2);
         QTRY_COMPARE(cell(grid(), 0, 2)->selectedText(), QStringLiteral("10"));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
         QVERIFY(m_w->resultsChanged());
+        ui().clear();
+        tabs()->setCurrentIndex(frmRace::TabRace);
+        QCOMPARE(tabs()->currentIndex(), int(frmRace::TabResults));
+        QCOMPARE(ui().boxes.size(), 1);
+        QCOMPARE(ui().boxes[0].title, QStringLiteral("Errors while save results for Race One"));
+        QCOMPARE(ui().boxes[0].text, QStringLiteral("car Car 4 (entry number 4) is of race type Lakeshore Series, race "
+                                                    "Race One (race number 1) of race type Wexford Cup.\r\n"));
+        QCOMPARE(resultRows(1), 4);
+        QCOMPARE(count("SELECT laps_led FROM results WHERE race_nmbr = 1 AND car_nmbr = 1"), 10);
+
+        pick(grid(), 3, 1, QStringLiteral(" "));
+        ui().clear();
         tabs()->setCurrentIndex(frmRace::TabRace);
         QCOMPARE(tabs()->currentIndex(), int(frmRace::TabRace));
-        QCOMPARE(resultRows(1), 4);
-        QCOMPARE(count("SELECT count(*) FROM results WHERE race_nmbr = 1 AND car_nmbr = 4 AND place = 4"), 1);
+        QVERIFY(ui().boxes.isEmpty());
+        QCOMPARE(resultRows(1), 3);
         QCOMPARE(count("SELECT laps_led FROM results WHERE race_nmbr = 1 AND car_nmbr = 1"), 7);
+    }
+
+    // Results stored since the window took a new race type or Score By (the race had none then): the
+    // save refuses the change the choice would refuse now, and stores nothing.
+    void aRaceWithResultsKeepsItsSeriesWhenSaved() {
+        for (const char* box : {"cmbRaceType", "cmbCarType"}) {
+            open(4);
+            choose(child<QComboBox>(box), 2);
+            QVERIFY(ui().boxes.isEmpty());
+            TestDataFile::exec("INSERT INTO results (race_nmbr, car_nmbr, place) VALUES (4, 1, 1)");
+            QTest::mouseClick(child<QPushButton>("cmdApply"), Qt::LeftButton);
+            QCOMPARE(ui().boxes.size(), 1);
+            QCOMPARE(ui().lastBoxText(),
+                     QString::fromLatin1(box) == QLatin1String("cmbRaceType")
+                         ? QStringLiteral("Can not change Race Type while Results exist for the Race")
+                         : QStringLiteral("Can not change Scoring By while Results exist for the Race"));
+            QCOMPARE(QApplication::focusWidget(), child<QComboBox>(box));
+            QCOMPARE(count("SELECT race_type_nmbr * 10 + car_type_nmbr FROM races WHERE race_nmbr = 4"), 11);
+            TestDataFile::exec("DELETE FROM results WHERE race_nmbr = 4");
+        }
     }
 
     void anAcceptedSeriesOrScoreByChangeOffersThatListOnly() {

@@ -1,6 +1,7 @@
 #include "data/cCar.h"
 
 #include "data/NewNumber.h"
+#include "data/StoredCars.h"
 
 void cCar::setGroupNmbr(int groupNmbr) {
     if (groupNmbr < 0)
@@ -102,29 +103,14 @@ std::unique_ptr<cCar> cCar::copy() const {
     return c;
 }
 
-bool cCar::textExists(const QString& column, const QString& text, int carNmbr, int raceTypeNmbr, int carTypeNmbr) {
-    // The text is compared here rather than in SQL: the engine folds letter case for ASCII only,
-    // and a name typed with a blank around it is still the same name.
-    QString sql = QStringLiteral("SELECT car_nmbr, ") + column + QStringLiteral(" FROM cars  WHERE race_type_nmbr = ") +
-                  QString::number(raceTypeNmbr) + QStringLiteral(" AND car_type_nmbr = ") +
-                  QString::number(carTypeNmbr);
-    if (carNmbr > 0)
-        sql += QStringLiteral(" AND car_nmbr <> ") + QString::number(carNmbr);
-    if (!m_db.OpenResultSet(sql))
-        return false;
-    const QString wanted = text.trimmed();
-    for (m_db.MoveFirst(); !m_db.isEOF(); m_db.MoveNext())
-        if (m_db.fields.toText(column).trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
 bool cCar::carTxtExists(const QString& carTxt, int carNmbr, int raceTypeNmbr, int carTypeNmbr) {
-    return textExists(QStringLiteral("car_txt"), carTxt, carNmbr, raceTypeNmbr, carTypeNmbr);
+    return StoredCars().labelTaken(raceTypeNmbr, carTypeNmbr, carTxt,
+                                   carNmbr > 0 ? std::optional<int>(carNmbr) : std::nullopt);
 }
 
 bool cCar::driverExists(const QString& driverName, int carNmbr, int raceTypeNmbr, int carTypeNmbr) {
-    return textExists(QStringLiteral("driver_name"), driverName, carNmbr, raceTypeNmbr, carTypeNmbr);
+    return StoredCars().driverTaken(raceTypeNmbr, carTypeNmbr, driverName,
+                                    carNmbr > 0 ? std::optional<int>(carNmbr) : std::nullopt);
 }
 
 void cCar::getTopBonusCar(int raceTypeNmbr) {

@@ -76,7 +76,6 @@ public:
     void loadFromResultSet(const IDatabase& db);
 
 private:
-    bool textExists(const QString& column, const QString& text, int carNmbr, int raceTypeNmbr, int carTypeNmbr);
     QString groupSql() const { return QString::number(groupNmbr()); }
     QString updateSql(const QString& extraColumns) const;
 

@@ -4,6 +4,7 @@
 #include "data/IDatabase.h"
 #include "data/Paths.h"
 #include "data/Regional.h"
+#include "data/StoredCars.h"
 #include "data/TextFiles.h"
 #include "data/cCar.h"
 #include "data/cConnection.h"
@@ -12,6 +13,10 @@
 #include "posting/Scoring.h"
 #include "posting/cRaces.h"
 #include "posting/cResultsCollection.h"
+#include "rules/CarRules.h"
+#include "rules/KnownNames.h"
+#include "rules/RaceRules.h"
+#include "rules/ResultRules.h"
 
 #include <QDir>
 #include <QFile>
@@ -207,7 +212,9 @@ enum class LineOutcome { Imported, Refused, StoreFailed };
 struct RaceFacts {
     int status = 0;
     int raceType = 0;
+    int carType = 0; // Score By
     bool hasResults = false;
+    bool posted = false; // it has team result rows
 };
 
 // Each record brings the row under its key to the file's values, or adds it when there is none.
@@ -271,11 +278,11 @@ struct NumberList {
 struct ImportRun {
     QString problem;             // why a line was refused
     bool replaceResults = false; // the line is the first of a results file
-    // The races, cars/drivers and teams the file has named so far (nothing for one that does not
-    // exist), so that the lines do not read them again and again. Only this import writes them
-    // while it runs (teams it never writes).
+    // The races and teams the file has named so far (nothing for one that does not exist), and the
+    // cars/drivers as the car rules judge them, so that the lines do not read them again and again.
+    // Only this import writes them while it runs (teams it never writes).
     QHash<int, std::optional<RaceFacts>> races;
-    QHash<int, std::optional<int>> carRaceTypes;
+    StoredCars cars;
     QHash<int, std::optional<int>> teamRaceTypes;
     NumberList raceTypes{"race_type_dm", "race_type_nmbr", "race type", {}};
     NumberList carTypes{"car_type_dm", "car_type_nmbr", "car type", {}};
@@ -287,7 +294,7 @@ struct ImportRun {
     int runRace = 0;
     bool runFresh = false;
     QSet<int> runCars;
-    int postingRemoved = 0; // the race whose posting the file's results replaced, if it had one
+    QList<int> postingsRemoved; // the races whose postings the file's results took away, in file order
     SqlDatabase* db = nullptr;
     std::optional<ImportStatements> sql;
 
@@ -355,16 +362,19 @@ bool findRace(int raceNmbr, ImportRun& run, std::optional<RaceFacts>* out) {
     auto known = run.races.constFind(raceNmbr);
     if (known == run.races.constEnd()) {
         IDatabase db;
-        if (!db.OpenResultSet(QStringLiteral("SELECT race_status_nmbr, race_type_nmbr, EXISTS (SELECT 1 FROM results"
-                                             " WHERE results.race_nmbr = races.race_nmbr) AS has_results"
+        if (!db.OpenResultSet(QStringLiteral("SELECT race_status_nmbr, race_type_nmbr, car_type_nmbr,"
+                                             " EXISTS (SELECT 1 FROM results WHERE results.race_nmbr = races.race_nmbr)"
+                                             " AS has_results, EXISTS (SELECT 1 FROM team_results"
+                                             " WHERE team_results.race_nmbr = races.race_nmbr) AS posted"
                                              " FROM races WHERE race_nmbr = ?"),
                               {raceNmbr}))
             return false;
         std::optional<RaceFacts> facts;
         if (!db.isEOF())
-            facts = RaceFacts{db.fields.toInt(QStringLiteral("race_status_nmbr")),
-                              db.fields.toInt(QStringLiteral("race_type_nmbr")),
-                              db.fields.toInt(QStringLiteral("has_results")) != 0};
+            facts = RaceFacts{
+                db.fields.toInt(QStringLiteral("race_status_nmbr")), db.fields.toInt(QStringLiteral("race_type_nmbr")),
+                db.fields.toInt(QStringLiteral("car_type_nmbr")), db.fields.toInt(QStringLiteral("has_results")) != 0,
+                db.fields.toInt(QStringLiteral("posted")) != 0};
         known = run.races.insert(raceNmbr, facts);
     }
     *out = *known;
@@ -387,63 +397,16 @@ bool findRaceType(const QString& sql, int nmbr, QHash<int, std::optional<int>>& 
 }
 
 bool findCarRaceType(int carNmbr, ImportRun& run, std::optional<int>* out) {
-    return findRaceType(QStringLiteral("SELECT race_type_nmbr FROM cars WHERE car_nmbr = ?"), carNmbr, run.carRaceTypes,
-                        out);
+    const std::optional<StoredCars::Entry> car = run.cars.entry(carNmbr);
+    if (run.cars.failed())
+        return false;
+    *out = car ? std::optional<int>(car->raceTypeNmbr) : std::nullopt;
+    return true;
 }
 
 bool findTeamRaceType(int teamNmbr, ImportRun& run, std::optional<int>* out) {
     return findRaceType(QStringLiteral("SELECT race_type_nmbr FROM teams WHERE team_nmbr = ?"), teamNmbr,
                         run.teamRaceTypes, out);
-}
-
-// A car/driver as the windows show it, with the entry number the file names it by: "car 42 (entry
-// number 501)", a driver by name. Read inside the import, so an entry the file brought is found.
-QString carAsKnown(int carNmbr) {
-    IDatabase db;
-    QString shown;
-    bool driver = false;
-    if (db.OpenResultSet(QStringLiteral("SELECT car_type_nmbr, car_txt, driver_name FROM cars WHERE car_nmbr = ?"),
-                         {carNmbr}) &&
-        !db.isEOF()) {
-        driver = db.fields.toInt(QStringLiteral("car_type_nmbr")) == cCar::DriverType;
-        shown = db.fields.toText(driver ? QStringLiteral("driver_name") : QStringLiteral("car_txt")).trimmed();
-    }
-    if (shown.isEmpty())
-        return QStringLiteral("car/driver %1").arg(carNmbr);
-    return QStringLiteral("%1 %2 (entry number %3)")
-        .arg(driver ? QStringLiteral("driver") : QStringLiteral("car"), shown, QString::number(carNmbr));
-}
-
-// A race or a team (`kind`, which names its table's columns) by its name, with the number the file
-// names it by: "race Spring 200 (race number 301)".
-QString nameAsKnown(QLatin1String kind, QLatin1String table, int nmbr) {
-    IDatabase db;
-    QString name;
-    if (db.OpenResultSet(QStringLiteral("SELECT %1_name FROM %2 WHERE %1_nmbr = ?").arg(kind, table), {nmbr}) &&
-        !db.isEOF())
-        name = db.fields.toText(kind + QLatin1String("_name")).trimmed();
-    if (name.isEmpty())
-        return QStringLiteral("%1 %2").arg(kind).arg(nmbr);
-    return QStringLiteral("%1 %2 (%1 number %3)").arg(kind, name, QString::number(nmbr));
-}
-
-QString raceAsKnown(int raceNmbr) {
-    return nameAsKnown(QLatin1String("race"), QLatin1String("races"), raceNmbr);
-}
-
-QString teamAsKnown(int teamNmbr) {
-    return nameAsKnown(QLatin1String("team"), QLatin1String("teams"), teamNmbr);
-}
-
-// A race type by the name System > Race Types shows.
-QString raceTypeAsKnown(int raceTypeNmbr) {
-    IDatabase db;
-    QString name;
-    if (db.OpenResultSet(QStringLiteral("SELECT race_type_name FROM race_type_dm WHERE race_type_nmbr = ?"),
-                         {raceTypeNmbr}) &&
-        !db.isEOF())
-        name = db.fields.toText(QStringLiteral("race_type_name")).trimmed();
-    return name.isEmpty() ? QString::number(raceTypeNmbr) : name;
 }
 
 // A car/driver is raced and held only in its own series: whether the stored entry (its race type,
@@ -463,6 +426,15 @@ bool inSeries(int carNmbr, const std::optional<int>& carRaceType, int otherRaceT
     return false;
 }
 
+// A line the rules of the editors refuse, with their refusal; one without a reason is refused after
+// the box of a read that failed, as a store that failed is.
+LineOutcome refusedBy(const QString& refusal, ImportRun& run) {
+    if (refusal.isEmpty())
+        return LineOutcome::StoreFailed;
+    run.problem = refusal;
+    return LineOutcome::Refused;
+}
+
 LineOutcome importCar(RecordReader& r, ImportRun& run) {
     int carNmbr = 0, carType = 0, raceType = 0;
     if (!r.integer(1, &carNmbr) || !r.integer(2, &carType) || !r.integer(3, &raceType))
@@ -470,23 +442,28 @@ LineOutcome importCar(RecordReader& r, ImportRun& run) {
     LineOutcome refused = LineOutcome::Refused;
     if (!listed(run.carTypes, carType, run, &refused) || !listed(run.raceTypes, raceType, run, &refused))
         return refused;
-    std::optional<int> storedRaceType;
-    if (!findCarRaceType(carNmbr, run, &storedRaceType))
+    // The label without blanks around it, as the car windows store it.
+    const CarEntry car{carNmbr, carType, raceType, r.text(4).trimmed().toString(), r.text(8).toString(), {}};
+    const std::optional<StoredCars::Entry> stored = run.cars.entry(carNmbr);
+    if (run.cars.failed())
         return LineOutcome::StoreFailed;
+    // As the car editor and the Cars/Drivers panel judge it, against what the lines above stored.
+    if (const CarRefusal refusal = carStoreRefusal(car, run.cars); refusal.refused())
+        return refusedBy(refusal.text, run);
     const auto values = [&](SqlStatement& s) {
         s.bind(1, raceType);
         s.bind(2, carType);
-        s.bind(3, r.text(4).trimmed()); // the label without blanks around it, as the car windows store it
+        s.bind(3, car.carTxt);
         s.bind(4, r.text(5));
-        s.bind(5, r.text(8));
+        s.bind(5, car.driverName);
         s.bind(6, r.text(6));
         s.bind(7, r.text(7));
         s.bind(8, carNmbr);
     };
-    if (!writeRow(run, storedRaceType ? Stored::Yes : Stored::No, run.sql->updateCar, run.sql->insertCar, values,
+    if (!writeRow(run, stored ? Stored::Yes : Stored::No, run.sql->updateCar, run.sql->insertCar, values,
                   noNewRowValues))
         return LineOutcome::StoreFailed;
-    run.carRaceTypes.insert(carNmbr, raceType);
+    run.cars.noteStored(carNmbr, raceType, carType, car.carTxt, car.driverName);
     return LineOutcome::Imported;
 }
 
@@ -507,9 +484,17 @@ LineOutcome importRace(RecordReader& r, ImportRun& run) {
     std::optional<RaceFacts> stored;
     if (!findRace(raceNmbr, run, &stored))
         return LineOutcome::StoreFailed;
+    // As the race window judges it, against what the lines above stored.
+    const RaceEntry race{raceNmbr, r.text(2).toString(), r.text(3).toString(), raceType, carType, date};
+    RaceRefusal refusal = raceRefusal(
+        race, stored ? std::optional(StoredRace{stored->raceType, stored->carType, stored->hasResults}) : std::nullopt);
+    if (!refusal.refused())
+        refusal = raceDateRefusal(race, stored.has_value());
+    if (refusal.refused())
+        return refusedBy(refusal.text, run);
     const auto values = [&](SqlStatement& s) {
-        s.bind(1, r.text(2));
-        s.bind(2, r.text(3));
+        s.bind(1, race.raceName);
+        s.bind(2, race.trackName);
         bindDate(s, 3, date);
         s.bind(4, carType);
         s.bind(5, raceType);
@@ -518,7 +503,7 @@ LineOutcome importRace(RecordReader& r, ImportRun& run) {
     if (!writeRow(run, stored ? Stored::Yes : Stored::No, run.sql->updateRace, run.sql->insertRace, values,
                   noNewRowValues))
         return LineOutcome::StoreFailed;
-    run.races.insert(raceNmbr, RaceFacts{0, raceType, stored && stored->hasResults});
+    run.races.insert(raceNmbr, RaceFacts{0, raceType, carType, stored && stored->hasResults, stored && stored->posted});
     return LineOutcome::Imported;
 }
 
@@ -535,27 +520,36 @@ LineOutcome importResult(RecordReader& r, ImportRun& run) {
     const int raceNmbr = v[2];
     const int carNmbr = v[3];
     std::optional<RaceFacts> race;
-    std::optional<int> carRaceType;
-    if (!findRace(raceNmbr, run, &race) || !findCarRaceType(carNmbr, run, &carRaceType))
+    if (!findRace(raceNmbr, run, &race))
         return LineOutcome::StoreFailed;
-    // A result belongs to a race and to an entry of that race's series; without them it could
-    // never be posted or shown. The file gives the entry's number in the data file, which is not
-    // the number the car carries on the track.
+    // A result belongs to a race; without one it could never be posted or shown.
     if (!race) {
         run.problem = QStringLiteral("race %1 does not exist.").arg(raceNmbr);
         return LineOutcome::Refused;
     }
-    if (!inSeries(carNmbr, carRaceType, race->raceType, raceAsKnown, raceNmbr, run))
-        return LineOutcome::Refused;
+    // As the results grid judges it: an entry it offers for the race, against what the lines above stored.
+    const QString refusal = resultRefusal({raceNmbr, carNmbr, v[6]}, race->raceType, race->carType, run.cars);
+    if (run.cars.failed() || !refusal.isEmpty())
+        return refusedBy(refusal, run);
     if (run.replaceResults) {
         // A results file brings the whole result of its first race: the old one goes, and the
         // posting made from it with it.
-        if (racePosted(raceNmbr))
-            run.postingRemoved = raceNmbr;
+        if (race->posted)
+            run.postingsRemoved.append(raceNmbr);
         cResultsCollection results;
         if (!results.deletePosting(raceNmbr) || !results.deleteResults(raceNmbr))
             return LineOutcome::StoreFailed;
         race->hasResults = false;
+        race->posted = false;
+    } else if (race->posted) {
+        // A result further down changes a posted race's result too: the posting made from the old one
+        // goes, as the race window's save of its results takes it away.
+        cResultsCollection results;
+        if (!results.deletePosting(raceNmbr))
+            return LineOutcome::StoreFailed;
+        run.postingsRemoved.append(raceNmbr);
+        race->posted = false;
+        run.races.insert(raceNmbr, race);
     }
     const RaceFacts known = *race;
     if (race->status != v[1]) {
@@ -845,9 +839,11 @@ ImportOutcome importLines(const QString& path) {
     }
     if (!tx.commit())
         return failed;
-    cRaces replaced;
-    if (run.postingRemoved != 0 && replaced.load(run.postingRemoved))
-        tellPostingRemoved(replaced.raceName());
+    for (const int raceNmbr : run.postingsRemoved) {
+        cRaces replaced;
+        if (replaced.load(raceNmbr))
+            tellPostingRemoved(replaced.raceName());
+    }
     return ImportOutcome::Imported;
 }
 

@@ -12,12 +12,16 @@
 // a known record type that cannot be read (its field count, a number, a date the data file can keep),
 // that names what does not exist (a race, car/driver, team, race type, car type or race status, a
 // Score By other than cars or drivers), a negative place, qualifying position or laps led, a pick
-// ending on or before the day it starts, or a failing store refuses the whole file: nothing is changed, a box names
-// the line (the store shows its own), and the result is false. So is a file with no record of types
-// 11 to 14 in it (its box says so), and a file that does not exist or cannot be read. Lines of other
-// record types are passed over with one "Invalid file format." box per file. A file whose first
-// record is a race result replaces that race's results and postings; when it had a posting, one box
-// says that the race must be posted again.
+// ending on or before the day it starts, or a failing store refuses the whole file: nothing is changed,
+// a box names the line (the store shows its own), and the result is false. So does a line the editors
+// would refuse, judged after the lines above it: a car/driver the car editor would not store
+// (carStoreRefusal), a race the race window would not (raceRefusal, raceDateRefusal), a result the
+// results grid would not (resultRefusal); the box gives the editor's reason. So is a file with no
+// record of types 11 to 14 in it (its box says so), and a file that does not exist or cannot be read.
+// Lines of other record types are passed over with one "Invalid file format." box per file. A file
+// whose first record is a race result replaces that race's results and postings; a result of a posted
+// race on any other line takes that race's posting away. One box for each race that lost its posting
+// says that it must be posted again.
 bool importFile(const QString& path);
 
 // How an import ended. Refused: a line could not be imported, the file holds no record, or the data

@@ -106,12 +106,3 @@ bool cRacesCollection::carTypeNmbrExists(int carTypeNmbr) {
             return true;
     return false;
 }
-
-bool cRacesCollection::raceDateExistsForRaceType(const QDate& raceDate, int raceTypeNmbr, int carTypeNmbr) {
-    if (isEmpty())
-        load();
-    for (const cRaces& race : *this)
-        if (race.raceTypeNmbr() == raceTypeNmbr && race.carTypeNmbr() == carTypeNmbr && race.raceDate() == raceDate)
-            return true;
-    return false;
-}

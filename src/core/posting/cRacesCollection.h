@@ -30,7 +30,6 @@ public:
     // Existence checks: load every race when the list is empty, else search what it holds.
     bool raceTypeNmbrExists(int raceTypeNmbr);
     bool carTypeNmbrExists(int carTypeNmbr);
-    bool raceDateExistsForRaceType(const QDate& raceDate, int raceTypeNmbr, int carTypeNmbr);
 
 private:
     int loadFromResultSet();

@@ -2,8 +2,8 @@
 
 #include "data/Paths.h"
 #include "data/Regional.h"
+#include "data/StoredCars.h"
 #include "data/cCar.h"
-#include "data/cCarCollection.h"
 #include "rules/DeleteChecks.h"
 
 namespace {
@@ -12,33 +12,37 @@ CarRefusal refuse(CarField field, const QString& text) {
     return {field, text};
 }
 
-// Another Top Bonus entry of the race type: the posting pays every team's bonus through one entry.
-bool otherBonusEntry(int raceTypeNmbr, int carNmbr) {
-    cCarCollection bonus;
-    bonus.load(raceTypeNmbr, cCar::BonusType);
-    for (const cCar& car : bonus)
-        if (car.carNmbr() != carNmbr)
-            return true;
-    return false;
+QString duplicateCar(const CarEntry& entry, StoredCars& stored) {
+    return stored.labelTaken(entry.raceTypeNmbr.value_or(0), entry.carTypeNmbr, entry.carTxt, entry.carNmbr)
+               ? QStringLiteral("Duplicate Car")
+               : QString();
+}
+
+QString duplicateDriver(const CarEntry& entry, StoredCars& stored) {
+    return stored.driverTaken(entry.raceTypeNmbr.value_or(0), entry.carTypeNmbr, entry.driverName, entry.carNmbr)
+               ? QStringLiteral("Duplicate Driver")
+               : QString();
+}
+
+// What the rules read of the stored entries could not be read: the box of the read has told the user,
+// and nothing may be stored on an answer that may be wrong.
+CarRefusal unread(CarField field) {
+    return refuse(field, QString());
 }
 
 } // namespace
 
 QString duplicateCarRefusal(const CarEntry& entry) {
-    cCar car;
-    return car.carTxtExists(entry.carTxt, entry.carNmbr, entry.raceTypeNmbr.value_or(0), entry.carTypeNmbr)
-               ? QStringLiteral("Duplicate Car")
-               : QString();
+    StoredCars stored;
+    return duplicateCar(entry, stored);
 }
 
 QString duplicateDriverRefusal(const CarEntry& entry) {
-    cCar car;
-    return car.driverExists(entry.driverName, entry.carNmbr, entry.raceTypeNmbr.value_or(0), entry.carTypeNmbr)
-               ? QStringLiteral("Duplicate Driver")
-               : QString();
+    StoredCars stored;
+    return duplicateDriver(entry, stored);
 }
 
-CarRefusal carRefusal(const CarEntry& entry, const AskUser& ask) {
+CarRefusal carStoreRefusal(const CarEntry& entry, StoredCars& stored) {
     if (!entry.raceTypeNmbr)
         return refuse(CarField::RaceType, QStringLiteral("Race Type is a required field"));
     const int raceTypeNmbr = *entry.raceTypeNmbr;
@@ -51,34 +55,60 @@ CarRefusal carRefusal(const CarEntry& entry, const AskUser& ask) {
         if (entry.carTxt.trimmed().isEmpty())
             return refuse(CarField::CarNumber, QStringLiteral("Car Number is a required field"));
         if (isCar) {
-            const QString duplicate = duplicateCarRefusal(entry);
+            const QString duplicate = duplicateCar(entry, stored);
+            if (stored.failed())
+                return unread(CarField::CarNumber);
             if (!duplicate.isEmpty())
                 return refuse(CarField::CarNumber, duplicate);
         }
         if (entry.driverName.trimmed().isEmpty())
             return refuse(CarField::Driver, QStringLiteral("Driver is a required field"));
         if (isDriver) {
-            const QString duplicate = duplicateDriverRefusal(entry);
+            const QString duplicate = duplicateDriver(entry, stored);
+            if (stored.failed())
+                return unread(CarField::Driver);
             if (!duplicate.isEmpty())
                 return refuse(CarField::Driver, duplicate);
         }
     }
-    if (isBonus && otherBonusEntry(raceTypeNmbr, entry.carNmbr))
-        return refuse(CarField::RaceType, QStringLiteral("You can only have one Bonus type per Race Type."));
+    // The posting pays every team's bonus through the one entry of the race type.
+    if (isBonus) {
+        const bool other = stored.otherEntry(raceTypeNmbr, cCar::BonusType, entry.carNmbr);
+        if (stored.failed())
+            return unread(CarField::RaceType);
+        if (other)
+            return refuse(CarField::RaceType, QStringLiteral("You can only have one Bonus type per Race Type."));
+    }
     if (!isCar && !isDriver && !isBonus)
         return refuse(CarField::CarType, QStringLiteral("You must define this as a Car or Driver"));
 
     // Read as stored now: the windows may have held the entry since before a team picked it.
-    if (entry.carNmbr >= 1) {
-        cCar stored;
-        if (stored.load(entry.carNmbr) == 1 && stored.raceTypeNmbr() != raceTypeNmbr) {
-            const QString refusal = raceTypeChangeRefusal(entry.carNmbr, stored.raceTypeNmbr());
+    if (entry.carNmbr) {
+        const std::optional<StoredCars::Entry> was = stored.entry(*entry.carNmbr);
+        if (stored.failed())
+            return unread(CarField::RaceType);
+        if (was && was->raceTypeNmbr != raceTypeNmbr) {
+            const QString refusal = raceTypeChangeRefusal(*entry.carNmbr, was->raceTypeNmbr);
             if (!refusal.isEmpty())
                 return refuse(CarField::RaceType, refusal);
         }
+        // A held car turned into a driver or the bonus entry would be scored as one in the teams'
+        // postings; its results would stand in a race scored by the other kind.
+        if (was && was->carTypeNmbr != entry.carTypeNmbr) {
+            const QString refusal = carTypeChangeRefusal(*entry.carNmbr, was->raceTypeNmbr);
+            if (!refusal.isEmpty())
+                return refuse(CarField::CarType, refusal);
+        }
     }
+    return {};
+}
 
-    if (isDriver && entry.carNmbr < 1 &&
+CarRefusal carRefusal(const CarEntry& entry, const AskUser& ask) {
+    StoredCars stored;
+    const CarRefusal refusal = carStoreRefusal(entry, stored);
+    if (refusal.refused())
+        return refusal;
+    if (entry.carTypeNmbr == cCar::DriverType && !entry.carNmbr &&
         ask(QStringLiteral("Driver name can not be changed once the Driver is saved.\r\n"
                            "Are you sure the name is spelled correctly?"),
             QString::fromLatin1(kProductName), MsgButtons::YesNoCancel) != AnswerYes)

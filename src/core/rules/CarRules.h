@@ -1,8 +1,8 @@
 #pragma once
 
-// What a car, driver or Top Bonus entry must be before it is stored: the rules the car editor and the
-// Cars/Drivers panel both apply when the user saves. Each window reads its own fields (the salary in
-// its own money form) and shows the refusal.
+// What a car, driver or Top Bonus entry must be before it is stored: the rules the car editor, the
+// Cars/Drivers panel and the import of series files all keep. Each window reads its own fields (the
+// salary in its own money form) and shows the refusal; the import names the line it refuses.
 
 #include "data/SqlText.h"
 #include "data/UiServices.h"
@@ -10,14 +10,18 @@
 #include <QString>
 #include <optional>
 
-// The entry as the window's fields stand.
+class StoredCars;
+
+// The entry as the window's fields, or the import's record, stand.
 struct CarEntry {
-    int carNmbr = 0;                 // below 1: not stored yet
+    // The number the entry is stored under; none for a new entry of the windows, which gets its number
+    // as it is stored. An import names every entry by the file's number, stored yet or not.
+    std::optional<int> carNmbr;
     int carTypeNmbr = 0;             // cCar::CarType, DriverType or BonusType; anything else: no type chosen
     std::optional<int> raceTypeNmbr; // none: no race type chosen
     QString carTxt;
     QString driverName;
-    std::optional<Currency> salary; // none: the salary box holds no amount
+    std::optional<Currency> salary; // the windows' salary box; none: it holds no amount
 };
 
 // The field a refusal concerns, for the window to put the focus in.
@@ -25,15 +29,21 @@ enum class CarField { None, RaceType, CarNumber, Driver, CarType, Salary };
 
 struct CarRefusal {
     CarField field = CarField::None; // None: the entry may be stored
-    QString text;                    // the message to show; empty when the user's own answer stopped the save
+    // The message to show; empty when the user has been told already: by their own answer, or by the
+    // box of a read of the data file that failed.
+    QString text;
     bool refused() const { return field != CarField::None; }
 };
 
-// The first rule the entry breaks, in the order the user meets them: a race type; for a car or driver a
-// number text and a driver name, neither used by another entry of its race type and car type (a car by
-// its number, a driver by its name); one Top Bonus entry per race type; a type; a stored entry that a
-// team holds or held, or that has results, keeps its race type; a salary. A driver not stored yet has
-// its name checked by the user first (ask), since the name is final once stored.
+// The first rule of what may be stored that the entry breaks, judged against the entries as `stored`
+// has them, in the order the user meets them: a race type; for a car or driver a number text and a
+// driver name, neither used by another entry of its race type and kind (a car by its number, a driver
+// by its name); one Top Bonus entry per race type; a type; a stored entry that a team holds or held, or
+// that has results, keeps its race type and its kind.
+CarRefusal carStoreRefusal(const CarEntry& entry, StoredCars& stored);
+
+// The windows' save: carStoreRefusal against the entries as stored now; then a driver not stored yet
+// has its name checked by the user (ask), since the windows keep the name once stored; then the salary.
 CarRefusal carRefusal(const CarEntry& entry, const AskUser& ask);
 
 // "Duplicate Car" when another car of the entry's race type has its number text, else "".

@@ -1,5 +1,6 @@
 #include "rules/DeleteChecks.h"
 
+#include "data/IDatabase.h"
 #include "data/cCarCollection.h"
 #include "data/cLeague.h"
 #include "data/cLeagueTeams.h"
@@ -8,6 +9,8 @@
 #include "posting/cRacesCollection.h"
 #include "posting/cResultsCollection.h"
 #include "posting/cTeamResultsSummaryCollection.h"
+
+#include <optional>
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -20,6 +23,38 @@ QString inUseRefusal(const QString& user, const QString& users, const QString& k
            QStringLiteral("You must remove %1 ").arg(kind) + name +
            QStringLiteral(" from all %1 before %2 can be deleted.").arg(users, kind);
 }
+
+// Whether the query finds a row; none when it could not be read (its box has been shown).
+std::optional<bool> anyRow(const QString& sql, const QVariantList& params) {
+    IDatabase db;
+    bool found = false;
+    if (!db.forEachRow(sql, params, [&](const SqlRowView&) { found = true; }))
+        return std::nullopt;
+    return found;
+}
+
+// The refusal of changing `what` of a stored car/driver that a team of its race type holds or held, or
+// that has results, or "". One that cannot be told is refused without a reason: the box of the read
+// that failed has said why.
+QString storedEntryChangeRefusal(int carNmbr, int raceTypeNmbr, const QString& what) {
+    const QString cannot = QStringLiteral("Can not change %1.").arg(what);
+    const std::optional<bool> held =
+        anyRow(QStringLiteral("SELECT 1 FROM team_car JOIN cars ON cars.car_nmbr = team_car.car_nmbr"
+                              " WHERE team_car.car_nmbr = ? AND cars.race_type_nmbr = ? LIMIT 1"),
+               {carNmbr, raceTypeNmbr});
+    if (!held)
+        return cannot;
+    if (*held)
+        return cannot + kCrLf + QStringLiteral("This Car is a member of at least one Team for the current Race Type.");
+    const std::optional<bool> raced =
+        anyRow(QStringLiteral("SELECT 1 FROM results WHERE car_nmbr = ? LIMIT 1"), {carNmbr});
+    if (!raced)
+        return cannot;
+    if (*raced)
+        return cannot + kCrLf + QStringLiteral("This Car has Results for at least one Race.");
+    return QString();
+}
+
 } // namespace
 
 bool carHeldByAnyTeam(int carNmbr) {
@@ -47,17 +82,11 @@ bool scoringMethodInUse(int scoringTypeNmbr) {
 }
 
 QString raceTypeChangeRefusal(int carNmbr, int raceTypeNmbr) {
-    if (carNmbr < 1)
-        return QString();
-    cTeamCarCollection holdings;
-    if (holdings.raceTypeExists(raceTypeNmbr, std::nullopt, carNmbr))
-        return QStringLiteral("Can not change Race Type.") + kCrLf +
-               QStringLiteral("This Car is a member of at least one Team for the current Race Type.");
-    cResultsCollection results;
-    if (results.carExists(carNmbr))
-        return QStringLiteral("Can not change Race Type.") + kCrLf +
-               QStringLiteral("This Car has Results for at least one Race.");
-    return QString();
+    return storedEntryChangeRefusal(carNmbr, raceTypeNmbr, QStringLiteral("Race Type"));
+}
+
+QString carTypeChangeRefusal(int carNmbr, int raceTypeNmbr) {
+    return storedEntryChangeRefusal(carNmbr, raceTypeNmbr, QStringLiteral("Car Type"));
 }
 
 bool carHasResults(int carNmbr) {

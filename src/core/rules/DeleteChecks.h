@@ -16,10 +16,12 @@ bool teamIsLeagueMember(int teamNmbr);
 // Some league scores by the scoring method.
 bool scoringMethodInUse(int scoringTypeNmbr);
 
-// The refusal of moving a stored car/driver away from its race type, or "" when it may move. A car a
-// team holds under its race type keeps it; so does one with results, which name it by number and
-// would lose it in the race window's grid under another race type.
+// The refusal of moving a stored car/driver (of race type raceTypeNmbr) away from its race type, or of
+// changing its kind (car, driver, Top Bonus), or "" when it may change. A car a team of its race type
+// holds or held keeps both; so does one with results, which name it by number and would lose it in the
+// race window's grid under another race type or Score By. Read afresh at each call.
 QString raceTypeChangeRefusal(int carNmbr, int raceTypeNmbr);
+QString carTypeChangeRefusal(int carNmbr, int raceTypeNmbr);
 
 // The refusals of a car/driver delete; carTxt is trimmed here.
 QString carHeldRefusal(const QString& carTxt);

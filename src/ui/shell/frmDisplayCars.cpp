@@ -3,8 +3,8 @@
 #include "data/Feedback.h"
 #include "data/cCar.h"
 #include "data/cCarCollection.h"
+#include "editors/teams/CarForm.h"
 #include "kit/EditorKit.h"
-#include "rules/CarRules.h"
 #include "rules/DeleteChecks.h"
 #include "shell/EntityCommands.h"
 
@@ -29,6 +29,9 @@ frmDisplayCars::frmDisplayCars(QWidget* parent) : ListWindow(EntityKind::Car, pa
     m_car = std::make_shared<cCar>();
     m_shown = std::make_shared<cCar>();
     mainLayout()->insertWidget(0, buildPanel());
+    m_form = std::make_unique<CarForm>(
+        CarForm::Fields{txtCarNumber, txtDriver, cmbRaceType, cmbCarType, txtSalary,
+                        [this] { return cmbCarType->currentIndex() < 0 ? -1 : cmbCarType->currentData().toInt(); }});
     // The list comes first, then the fields in the order of the panel's rows.
     setTabChain({detailsView(), txtCarNumber, txtDriver, txtSponsor, txtOwner, txtMake, txtSalary, cmbCarType,
                  cmbRaceType, cmbGroup, cmdAdd, cmdUpdate, cmdDelete, cmdCancel});
@@ -461,47 +464,15 @@ bool frmDisplayCars::saveCar() {
         car.setGroupNmbr(cmbGroup->currentData().toInt());
     car.setRaceTypeNmbr(cmbRaceType->currentIndex() < 0 ? -1 : cmbRaceType->currentData().toInt());
     Currency salary;
-    const bool salaryIsNumber = readMoney(txtSalary, &salary);
-    if (salaryIsNumber)
+    if (readMoney(txtSalary, &salary))
         car.setSalary(salary);
     car.setSponsor(txtSponsor->text());
 
-    CarEntry entry;
-    entry.carNmbr = car.carNmbr();
-    entry.carTypeNmbr = car.carTypeNmbr();
-    if (!cmbRaceType->currentText().trimmed().isEmpty())
-        entry.raceTypeNmbr = car.raceTypeNmbr();
-    entry.carTxt = car.carTxt();
-    entry.driverName = car.driverName();
-    if (salaryIsNumber)
-        entry.salary = salary;
-    const CarRefusal refusal = carRefusal(entry, askQuestion);
-    if (refusal.refused()) {
-        if (!refusal.text.isEmpty())
-            showValidation(refusal.text);
-        focusField(field(refusal.field));
+    if (!m_form->storable(car.carNmbr(), [this](QWidget* field) { focusField(field); }))
         return false;
-    }
     const bool result = car.CommitChanges();
     // The one shared window is this one, so its own display refreshes it, highlighting the saved
     // entry (a new one's row too): the highlighted row is the panel's.
     display(car.carNmbr());
     return result;
-}
-
-QWidget* frmDisplayCars::field(CarField field) const {
-    switch (field) {
-    case CarField::RaceType:
-        return cmbRaceType;
-    case CarField::CarNumber:
-        return txtCarNumber;
-    case CarField::Driver:
-        return txtDriver;
-    case CarField::CarType:
-        return cmbCarType;
-    case CarField::Salary:
-    case CarField::None:
-        break;
-    }
-    return txtSalary;
 }

@@ -12,8 +12,8 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class CarForm;
 class cCar;
-enum class CarField;
 
 // Every car, driver and bonus entry of the data file in one list, with an editing panel above it
 // that adds, changes and deletes entries in place.
@@ -62,8 +62,6 @@ private:
     void setLocked(QWidget* field, bool locked);
     void focusField(QWidget* field);
     bool saveCar();
-    // The field that holds what a refusal of the car rules concerns.
-    QWidget* field(CarField field) const;
 
     void cmdAdd_Click();
     void cmdUpdate_Click();
@@ -75,6 +73,7 @@ private:
     std::shared_ptr<cCar> m_car;
     // The values the panel's fields were last filled with.
     std::shared_ptr<cCar> m_shown;
+    std::unique_ptr<CarForm> m_form;
     // Fields are being filled: no edit.
     bool m_filling = false;
     // A move was answered Cancel: the highlight stays on the panel's entry until the user's next key

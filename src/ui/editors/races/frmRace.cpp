@@ -23,6 +23,7 @@
 #include "posting/cRaces.h"
 #include "posting/cRacesCollection.h"
 #include "posting/cResultsCollection.h"
+#include "rules/RaceRules.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -232,17 +233,19 @@ void frmRace::pickRaceDate() {
     raceDateLeft();
 }
 
+// Refused at the choice already, so that the box never shows a race type or Score By the race cannot
+// be saved with; saving refuses it all the same (raceRefusal).
 void frmRace::raceTypeChosen(int index) {
     if (!isVisible() || index < 0)
         return;
-    cResultsCollection results;
-    if (results.load(m_race->raceNmbr()) == 0) {
+    const QString refusal = storedRaceChangeRefusal(RaceField::RaceType);
+    if (refusal.isEmpty()) {
         m_race->setRaceTypeNmbr(itemNumber(cmbRaceType, index));
         markRaceChanged();
         carListChanged();
         return;
     }
-    showValidation(QStringLiteral("Can not change Race Type while Results exist for the Race"));
+    showValidation(refusal);
     // The box goes back to the race type the race keeps, so it never shows one that is not saved.
     selectNumber(cmbRaceType, m_race->raceTypeNmbr());
 }
@@ -250,15 +253,20 @@ void frmRace::raceTypeChosen(int index) {
 void frmRace::carTypeChosen(int index) {
     if (!isVisible() || index < 0)
         return;
-    cResultsCollection results;
-    if (results.load(m_race->raceNmbr()) == 0) {
+    const QString refusal = storedRaceChangeRefusal(RaceField::ScoreBy);
+    if (refusal.isEmpty()) {
         m_race->setCarTypeNmbr(itemNumber(cmbCarType, index));
         markRaceChanged();
         carListChanged();
         return;
     }
-    showValidation(QStringLiteral("Can not change Scoring By while Results exist for the Race"));
+    showValidation(refusal);
     selectNumber(cmbCarType, m_race->carTypeNmbr());
+}
+
+QString frmRace::storedRaceChangeRefusal(RaceField field) const {
+    // A race not stored yet has no results.
+    return m_race->raceNmbr() < 1 ? QString() : raceSeriesChangeRefusal(m_race->raceNmbr(), field);
 }
 
 // The grid may only offer the cars of the race's series and Score By as they now stand; rows
@@ -409,22 +417,52 @@ void frmRace::rebuildAfterResultsCleared() {
 
 // ---- saving ----
 
-bool frmRace::saveRace() {
-    if (txtRaceName->text().trimmed().isEmpty()) {
-        showValidation(QStringLiteral("Race Name is a required field"));
+RaceEntry frmRace::raceEntry() const {
+    RaceEntry race;
+    if (m_race->raceNmbr() >= 1)
+        race.raceNmbr = m_race->raceNmbr();
+    race.raceName = txtRaceName->text();
+    race.trackName = txtTrackName->text();
+    if (!cmbRaceType->currentText().trimmed().isEmpty())
+        race.raceTypeNmbr = itemNumber(cmbRaceType, cmbRaceType->currentIndex());
+    if (!cmbCarType->currentText().trimmed().isEmpty())
+        race.carTypeNmbr = itemNumber(cmbCarType, cmbCarType->currentIndex());
+    race.raceDate = m_race->raceDate();
+    return race;
+}
+
+bool frmRace::refuseRace(const RaceRefusal& refusal) {
+    if (!refusal.text.isEmpty())
+        showValidation(refusal.text);
+    switch (refusal.field) {
+    case RaceField::RaceName:
         txtRaceName->setFocus();
-        return false;
-    }
-    if (cmbRaceType->currentText().trimmed().isEmpty()) {
-        showValidation(QStringLiteral("Race Type is a required field"));
+        break;
+    case RaceField::TrackName:
+        txtTrackName->setFocus();
+        break;
+    case RaceField::RaceType:
         cmbRaceType->setFocus();
-        return false;
-    }
-    if (cmbCarType->currentText().trimmed().isEmpty()) {
-        showValidation(QStringLiteral("Scoring By is a required field"));
+        break;
+    case RaceField::ScoreBy:
         cmbCarType->setFocus();
-        return false;
+        break;
+    case RaceField::RaceDate:
+    case RaceField::None:
+        txtRaceDate->setFocus();
+        txtRaceDate->selectAll();
+        break;
     }
+    return false;
+}
+
+bool frmRace::saveRace() {
+    RaceEntry race = raceEntry();
+    std::optional<StoredRace> stored;
+    if (race.raceNmbr && !readStoredRace(*race.raceNmbr, &stored))
+        return false;
+    if (const RaceRefusal refusal = raceRefusal(race, stored); refusal.refused())
+        return refuseRace(refusal);
     if (txtRaceDate->text().trimmed().isEmpty()) {
         showValidation(QStringLiteral("Race Date is a required field"));
         txtRaceDate->setFocus();
@@ -439,17 +477,9 @@ bool frmRace::saveRace() {
     }
     txtRaceDate->setText(shortDate(date));
     m_race->setRaceDate(date);
-    if (m_race->raceNmbr() < 1) {
-        cRacesCollection races;
-        if (races.raceDateExistsForRaceType(date, itemNumber(cmbRaceType, cmbRaceType->currentIndex()),
-                                            itemNumber(cmbCarType, cmbCarType->currentIndex()))) {
-            showValidation(QStringLiteral("A Race already exists for this Date.") + kCrLf +
-                           QStringLiteral("Only one Race can exist per date per Race Type and Scoring By."));
-            txtRaceDate->setFocus();
-            txtRaceDate->selectAll();
-            return false;
-        }
-    }
+    race.raceDate = date;
+    if (const RaceRefusal refusal = raceDateRefusal(race, stored.has_value()); refusal.refused())
+        return refuseRace(refusal);
     return m_race->CommitChanges();
 }
 

@@ -16,6 +16,9 @@ class QTabWidget;
 class EditorGrid;
 class cCarCollection;
 class cRaces;
+struct RaceEntry;
+struct RaceRefusal;
+enum class RaceField;
 
 // The editor of one race: its data, its results grid, posting and re-posting the later races of its
 // type, clearing postings and results, and the head-to-head pairings of its leagues. The race is
@@ -71,6 +74,12 @@ private:
     void enterHeadToHeadTab();
     void rebuildAfterResultsCleared();
 
+    // The race as the fields of the tab "Race" stand (the date as the race holds it).
+    RaceEntry raceEntry() const;
+    // Shows the refusal and puts the focus into its field; false.
+    bool refuseRace(const RaceRefusal& refusal);
+    // The refusal of moving the stored race to another race type or Score By, or "".
+    QString storedRaceChangeRefusal(RaceField field) const;
     bool saveRace();
     bool saveResults();
     bool saveChanges();

@@ -23,6 +23,7 @@
 #include "posting/cRaces.h"
 #include "posting/cRacesCollection.h"
 #include "posting/cResultsCollection.h"
+#include "rules/ResultRules.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -272,7 +273,8 @@ bool frmRace::saveResults() {
                     resultsGrid->text(row, ColFastQual) == QStringLiteral("1") ? 1 : 0, values[1], values[2],
                     values[3]);
     }
-    const QString errors = results.validateData();
+    const QString errors =
+        results.validateData() + resultsRefusal(results, m_race->raceTypeNmbr(), m_race->carTypeNmbr());
     if (!errors.trimmed().isEmpty()) {
         ui().messageBox(errors, QStringLiteral("Errors while save results for ") + m_race->raceName(), MsgIcon::None,
                         MsgButtons::Ok);

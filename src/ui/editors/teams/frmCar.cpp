@@ -1,5 +1,7 @@
 #include "editors/teams/frmCar.h"
 
+#include "editors/teams/CarForm.h"
+
 #include "data/Feedback.h"
 #include "data/Regional.h"
 #include "data/SqlText.h"
@@ -83,6 +85,8 @@ frmCar::frmCar(QWidget* parent) : EditorDialog(parent) {
     setTabChain({SSTab1->tabBar(), txtCarNumber, txtDriver, txtSponsor, txtOwner, txtMake, cmbRaceType, txtSalary,
                  cmbGroup, optBonus, OptDriver, OptCar});
 
+    m_form = std::make_unique<CarForm>(CarForm::Fields{txtCarNumber, txtDriver, cmbRaceType, OptCar, txtSalary,
+                                                       [this] { return m_types->checkedId(); }});
     keepFocusOnButtonClicks();
 
     auto* layout = new QVBoxLayout(this);
@@ -269,17 +273,7 @@ bool frmCar::salaryLeft() {
 }
 
 CarEntry frmCar::entry() const {
-    CarEntry car;
-    car.carNmbr = m_car->carNmbr();
-    car.carTypeNmbr = m_types->checkedId();
-    if (!cmbRaceType->currentText().trimmed().isEmpty())
-        car.raceTypeNmbr = selectedRaceType();
-    car.carTxt = txtCarNumber->text();
-    car.driverName = txtDriver->text();
-    Currency salary;
-    if (readMoney(txtSalary, &salary))
-        car.salary = salary;
-    return car;
+    return m_form->entry(m_car->carNmbr());
 }
 
 bool frmCar::passes(const QString& refusal) {
@@ -289,38 +283,13 @@ bool frmCar::passes(const QString& refusal) {
     return false;
 }
 
-QWidget* frmCar::field(CarField field) const {
-    switch (field) {
-    case CarField::RaceType:
-        return cmbRaceType;
-    case CarField::CarNumber:
-        return txtCarNumber;
-    case CarField::Driver:
-        return txtDriver;
-    case CarField::CarType:
-        return OptCar;
-    case CarField::Salary:
-    case CarField::None:
-        break;
-    }
-    return txtSalary;
-}
-
-bool frmCar::refuse(const QString& message, QWidget* field) {
-    if (!message.isEmpty())
-        showValidation(message);
-    focusWithoutLeaveChecks(field);
-    return false;
-}
-
 bool frmCar::saveCar() {
-    const CarEntry car = entry();
-    const CarRefusal refusal = carRefusal(car, askQuestion);
-    if (refusal.refused())
-        return refuse(refusal.text, field(refusal.field));
+    const std::optional<CarEntry> car = m_form->storable(m_car->carNmbr(), focusWithoutLeaveChecks);
+    if (!car)
+        return false;
     // Enter presses OK without the salary box losing the focus: store the amount typed, not
     // the one taken when the box was last left.
-    m_car->setSalary(*car.salary);
+    m_car->setSalary(*car->salary);
 
     if (!m_car->CommitChanges())
         return false;
@@ -334,7 +303,9 @@ void frmCar::cmbRaceType_Click(int index) {
     const int chosen = cmbRaceType->itemData(index).toInt();
     if (chosen == m_car->raceTypeNmbr())
         return;
-    const QString refusal = raceTypeChangeRefusal(m_car->carNmbr(), m_car->raceTypeNmbr());
+    // A new entry is held by no team and has no results.
+    const QString refusal =
+        m_car->carNmbr() < 1 ? QString() : raceTypeChangeRefusal(m_car->carNmbr(), m_car->raceTypeNmbr());
     if (!refusal.isEmpty()) {
         showValidation(refusal);
         cmbRaceType->setCurrentIndex(cmbRaceType->findData(m_car->raceTypeNmbr()));

@@ -2,6 +2,8 @@
 
 #include "kit/EditorKit.h"
 
+#include <memory>
+
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
@@ -9,9 +11,9 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QTabWidget;
+class CarForm;
 class cCar;
 struct CarEntry;
-enum class CarField;
 
 // The modal editor of one car, driver or Top Bonus entry. Edits go into the given object at
 // once; the row is stored through its CommitChanges.
@@ -44,11 +46,7 @@ private:
     CarEntry entry() const;
     // Shows a refusal of the car rules; true when there is none.
     static bool passes(const QString& refusal);
-    // The box that holds what a refusal concerns.
-    QWidget* field(CarField field) const;
     bool saveCar();
-    // Refuses with a validation box, then puts the focus into the field with its text selected.
-    bool refuse(const QString& message, QWidget* field);
     bool salaryLeft();
     int selectedRaceType() const;
 
@@ -56,6 +54,7 @@ private:
     void cmbGroup_Click(int index);
 
     cCar* m_car = nullptr;
+    std::unique_ptr<CarForm> m_form;
     // Change and click handlers act only while the filled window is on screen.
     bool m_live = false;
     bool live() const { return m_live && isVisible(); }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QHash>
+#include <QMultiHash>
+#include <QString>
+#include <optional>
+
+// The stored cars/drivers as the car rules judge an entry against them: each entry's race type and
+// kind (car, driver, Top Bonus) by its number, and the labels and driver names the entries of a race
+// type and kind use. Each is read from the data file when first asked for, then kept: whoever stores
+// an entry through the same object tells it (noteStored), so that an import judges each line against
+// the lines before it without reading the tables again. A window asks a new one for each check.
+class StoredCars {
+public:
+    struct Entry {
+        int raceTypeNmbr = 0;
+        int carTypeNmbr = 0;
+    };
+
+    // The entry stored under the number; none when there is none.
+    std::optional<Entry> entry(int carNmbr);
+    // Whether an entry of the race type and kind, other than the one numbered exceptNmbr, has the label
+    // or the driver name; blanks around it and letter case do not count.
+    bool labelTaken(int raceTypeNmbr, int carTypeNmbr, const QString& label, std::optional<int> exceptNmbr);
+    bool driverTaken(int raceTypeNmbr, int carTypeNmbr, const QString& name, std::optional<int> exceptNmbr);
+    // Whether the race type has an entry of the kind other than the one numbered exceptNmbr.
+    bool otherEntry(int raceTypeNmbr, int carTypeNmbr, std::optional<int> exceptNmbr);
+    // The entry is stored now under the number with these values.
+    void noteStored(int carNmbr, int raceTypeNmbr, int carTypeNmbr, const QString& carTxt, const QString& driverName);
+
+    // A read of the data file failed (its box was shown): an answer given since may be wrong.
+    bool failed() const { return m_failed; }
+
+private:
+    // The label or the driver name of an entry: as stored, as compared, and the hash it is found by.
+    struct Text {
+        QString stored;
+        QString compared;
+        size_t hash = 0;
+    };
+    // The entries of one race type and kind, with their texts. The texts are found by their hashes: a
+    // search then reads no other entry's text unless it has the same hash (bench/import: the label
+    // checks of the car lines took 6% of the import with the texts as keys, 2% so).
+    struct Group {
+        QHash<int, std::pair<Text, Text>> textsOf; // number -> (label, driver name)
+        QMultiHash<size_t, int> byLabel;
+        QMultiHash<size_t, int> byDriver;
+        void add(int carNmbr, const QString& carTxt, const QString& driverName);
+        void remove(int carNmbr);
+    };
+    static quint64 groupKey(int raceTypeNmbr, int carTypeNmbr);
+    Group& group(int raceTypeNmbr, int carTypeNmbr);
+    // Whether an entry of the group other than exceptNmbr has the text, as its label or its driver name.
+    static bool takenByOther(const Group& group, bool label, const QString& text, std::optional<int> exceptNmbr);
+
+    QHash<int, std::optional<Entry>> m_entries;
+    QHash<quint64, Group> m_groups;
+    Group m_unread; // what a group that could not be read holds
+    bool m_failed = false;
+};
