@@ -622,7 +622,7 @@ TEST(Import, AFullOrFailingDiskRollsTheWholeFileBackWithOneBox) {
     QByteArray lines;
     for (int car = 1; car <= 3000; ++car)
         lines += "11;" + QByteArray::number(car) + ";1;1;\"" + QByteArray::number(car) + "\";\"" + QByteArray(60, 'o') +
-                 "\";;;\r\n";
+                 "\";;;\"Ann\"\r\n";
     const QString path = writeFile(data, lines);
     const QString before = snapshot();
     FailingDisk disk;

@@ -1119,7 +1119,7 @@ private slots:
             FailingDisk disk;
             disk.fillAfter(0);
             AnsweredBoxes boxes({QMessageBox::Ok, QMessageBox::Ok});
-            const QString path = write("11;402;1;2;\"88\";;;;\r\n");
+            const QString path = write("11;402;1;2;\"88\";;;;\"Bo\"\r\n");
             m_main->importFrom(path);
             QCOMPARE(boxes.texts, QStringList{QStringLiteral("Error trying to import %1.\n\nError: the disk that holds "
                                                              "the data file '%2' is full; nothing was imported.")
