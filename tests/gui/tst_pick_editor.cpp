@@ -101,6 +101,7 @@ void PickEditorTest::init() {
     addCar({.nmbr = 601, .txt = "22", .driver = "Bo", .group = 1, .salary = 500});
     addCar({.nmbr = 602, .txt = "33", .driver = "Cy", .group = 1, .salary = 300});
     addCar({.nmbr = 603, .carType = 2, .txt = "44", .driver = "Dee", .salary = 10});
+    addCar({.nmbr = 604, .carType = 3, .txt = "Top Bonus", .driver = "Top Bonus"});
 }
 
 void PickEditorTest::cleanup() {
@@ -323,6 +324,30 @@ void PickEditorTest::pickEndingTheDayAnotherBegins() {
     QVERIFY(w.applyChanges());
     QCOMPARE(holdings(QStringLiteral("car_nmbr = 600")), 2);
     QCOMPARE(holdings(QStringLiteral("car_nmbr = 600 AND term_dt IS NULL AND efctv_dt = '2026-04-01'")), 1);
+
+    // The team scores with the car under its new pick; the ended pick, opened and stored again as it
+    // is, still ends before that race.
+    addRace({.nmbr = 800, .name = "Spring", .track = "Track 800", .date = "2026-04-05", .status = 1});
+    addTeamResult({.race = 800, .car = 600, .team = 500, .league = 700});
+    cTeamCarCollection held;
+    held.load(500);
+    cTeamCar* ended = nullptr;
+    for (cTeamCar& row : held)
+        if (row.efctvDt() == QDate(2026, 1, 1))
+            ended = &row;
+    QVERIFY(ended);
+    frmTeamCar again;
+    openSingle(again, *ended, Currency::fromDouble(1000));
+    QCOMPARE(box(again, QStringLiteral("txtTermDt"))->text(), QStringLiteral("4/1/2026"));
+    QVERIFY(again.applyChanges());
+    QVERIFY(ui().boxes.isEmpty());
+    QCOMPARE(holdings(QStringLiteral("car_nmbr = 600 AND term_dt = '2026-04-01'")), 1);
+    // Ending it after that race would make the two picks share days.
+    openSingle(again, *ended, Currency::fromDouble(1000));
+    typeAndLeave(box(again, QStringLiteral("txtTermDt")), QStringLiteral("4/6/2026"),
+                 box(again, QStringLiteral("txtEfctvDt")));
+    QVERIFY(!again.applyChanges());
+    QCOMPARE(ui().lastBoxText(), QStringLiteral("This Car/Driver is already held by this Team for these dates."));
 }
 
 void PickEditorTest::applyEmptiesTheWindowAndLowersTheCaps() {
@@ -333,7 +358,7 @@ void PickEditorTest::applyEmptiesTheWindowAndLowersTheCaps() {
     auto* combo = w.findChild<QComboBox*>(QStringLiteral("cmbCarTxt"));
     auto* leagues = w.findChild<QTreeWidget*>(QStringLiteral("lvwLeagues"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Add Car/Driver for Racers"));
-    QCOMPARE(combo->count(), 3); // cars of the team's series only, no driver
+    QCOMPARE(combo->count(), 3); // cars of the team's series only: no driver, no Top Bonus entry
     QVERIFY(!button(w, "cmdApply")->isEnabled());
 
     chooseCar(combo, QStringLiteral("11"));
@@ -479,6 +504,9 @@ void PickEditorTest::multipleNeedsEffectiveDatesAndStoresRowsOnce() {
     w.fillWith(team, Currency());
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w, kWindowWait));
+    // As in the single pick editor, the rows offer the team's cars only.
+    for (const char* other : {"44", "Dee", "Top Bonus"})
+        QCOMPARE(gridCar(w, 0)->findText(QLatin1String(other)), -1);
     chooseCar(gridCar(w, 0), QStringLiteral("11"));
     typeAndLeave(gridEfctv(w, 0), day1, gridTerm(w, 0));
     chooseCar(gridCar(w, 1), QStringLiteral("22"));
