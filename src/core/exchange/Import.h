@@ -12,12 +12,13 @@
 // a known record type that cannot be read (its field count, a number, a date the data file can keep),
 // that names what does not exist (a race, car/driver, team, race type, car type or race status, a
 // Score By other than cars or drivers), a negative place, qualifying position or laps led, a pick
-// ending on or before the day it starts, or a failing store refuses the whole file: nothing is changed, a box names
-// the line (the store shows its own), and the result is false. So is a file with no record of types
-// 11 to 14 in it (its box says so), and a file that does not exist or cannot be read. Lines of other
-// record types are passed over with one "Invalid file format." box per file. A file whose first
-// record is a race result replaces that race's results and postings; when it had a posting, one box
-// says that the race must be posted again.
+// the pick editor would not store (rules/PickRules.h, judged with the file's earlier lines stored), a
+// price or locked salary no money box holds, or a failing store refuses the whole file: nothing is
+// changed, a box names the line (the store shows its own), and the result is false. So is a file
+// with no record of types 11 to 14 in it (its box says so), and a file that does not exist or cannot
+// be read. Lines of other record types are passed over with one "Invalid file format." box per file.
+// A file whose first record is a race result replaces that race's results and postings; when it had
+// a posting, one box says that the race must be posted again.
 bool importFile(const QString& path);
 
 // How an import ended. Refused: a line could not be imported, or the file holds no record, and its
