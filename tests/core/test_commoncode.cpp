@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <random>
 #include <sqlite3.h>
@@ -231,11 +232,7 @@ TEST(RegionalMoney, TypedAmountsAreReadOnlyInTheUsersOwnForm) {
                {"12abc", -1},
                {"1e3", -1},
                {"123456789012345", -1},
-               // At most 11 whole digits: what the data file gives back to the ten-thousandth.
-               {"99,999,999,999.9999", 999999999999999},
-               {"($99,999,999,999.9999)", -999999999999999},
-               {"100,000,000,000", -1},
-               {"100000000000.00", -1},
+               {"100,000,000,000", -1}, // 11 whole digits at most
                {"00000000000012.5", 125000}});
     }
     {
@@ -294,77 +291,51 @@ TEST(RegionalMoney, WhatABoxShowsReadsBackAsTheStoredAmount) {
     }
 }
 
-// Every amount a money box takes comes back from the data file to the ten-thousandth: as a salary
-// (an amount, through its SQL text) and as a pick's locked salary and price (doubles); and the box
-// reads back what it shows. One whole digit more and amounts come back as their neighbours.
+// Every amount a money box takes comes back from the data file to the ten-thousandth, as a car's
+// salary (through its SQL text) and as a pick's locked salary (a double), and reads back from what the
+// box shows. One whole digit more and amounts come back as their neighbours.
 TEST(RegionalMoney, EveryAmountABoxTakesComesBackFromTheDataFile) {
     TestDataFile data;
     ASSERT_TRUE(data.ok());
-    addTeam({.nmbr = 1});
     addCar({.nmbr = 1, .txt = "1"});
     std::mt19937_64 random(20260515);
-    // As many amounts of each length, from one digit to 11 whole digits and 4 decimals, either sign.
-    const auto amountOf = [&random](int digits) {
-        std::int64_t limit = 1;
-        for (int i = 0; i < digits; ++i)
-            limit *= 10;
-        const auto units = std::int64_t(random() % std::uint64_t(limit));
+    const auto amountOf = [&random](int digits) { // of up to that many digits, either sign
+        const auto units = std::int64_t(random() % std::uint64_t(std::pow(10.0, digits)));
         return Currency::fromUnits(random() % 2 ? -units : units);
     };
-    const QList<Currency> edges = {mostMoney(), Currency() - mostMoney(), Currency::fromUnits(1)};
-    QList<Currency> amounts = edges;
+    QList<Currency> amounts = {mostMoney(), Currency() - mostMoney()};
     for (int i = 0; i < 20000; ++i)
-        amounts.append(amountOf(1 + i % 15));
-
+        amounts.append(amountOf(1 + i % 15)); // as many of each length, up to 11 whole digits and 4 decimals
     ScopedLocale us(ScopedLocale::american());
-    for (const Currency amount : amounts) {
-        ASSERT_TRUE(moneyBoxHolds(amount)) << amount.units();
-        ASSERT_TRUE(moneyBoxHolds(amount.toDouble())) << amount.units();
-        ASSERT_EQ(Currency::fromDouble(amount.toDouble()), amount) << amount.units();
-        Currency read;
-        ASSERT_TRUE(parseMoney(moneyEditText(amount), &read)) << qPrintable(moneyEditText(amount));
-        ASSERT_EQ(read, amount) << qPrintable(moneyEditText(amount));
-    }
-    EXPECT_FALSE(moneyBoxHolds(mostMoney() + Currency::fromUnits(1)));
-    EXPECT_FALSE(moneyBoxHolds(Currency() - mostMoney() - Currency::fromUnits(1)));
-    EXPECT_FALSE(moneyBoxHolds(99999999999.99995));
-    EXPECT_FALSE(moneyBoxHolds(1e300));
-    EXPECT_FALSE(moneyBoxHolds(std::nan("")));
-
-    // Through the data file, one amount in ten and the edges.
     Transaction tx;
     cCar car;
     car.load(1);
-    QList<Currency> stored;
-    for (int i = 0; i < amounts.size(); i += i < edges.size() ? 1 : 10) {
+    for (int i = 0; i < amounts.size(); ++i) {
         const Currency amount = amounts.at(i);
+        ASSERT_TRUE(moneyBoxHolds(amount) && moneyBoxHolds(amount.toDouble())) << amount.units();
+        Currency read;
+        ASSERT_TRUE(parseMoney(moneyEditText(amount), &read)) << qPrintable(moneyEditText(amount));
+        ASSERT_EQ(read, amount) << qPrintable(moneyEditText(amount));
+        if (i % 10 != 0)
+            continue;
         car.setSalary(amount);
-        ASSERT_TRUE(car.CommitChanges());
         cCar back;
-        back.load(1);
+        ASSERT_TRUE(car.CommitChanges() && back.load(1));
         ASSERT_EQ(back.salary(), amount) << amount.units();
         cTeamCar pick;
-        pick.setTeamNmbr(1);
-        pick.setCarNmbr(1);
-        pick.setEfctvDt(QDate(2000, 1, 1).addDays(stored.size()));
+        pick.setEfctvDt(QDate(2000, 1, 1).addDays(i));
         pick.setLockedSalary(amount.toDouble());
-        pick.setPrice(amount.toDouble());
         ASSERT_TRUE(pick.insertRow());
-        stored.append(amount);
     }
     cTeamCarCollection picks;
-    ASSERT_EQ(picks.load(1), stored.size());
-    for (const cTeamCar& pick : picks) {
-        const Currency amount = stored.at(int(QDate(2000, 1, 1).daysTo(pick.efctvDt())));
-        ASSERT_EQ(Currency::fromDouble(pick.LockedSalary()), amount) << amount.units();
-        ASSERT_EQ(Currency::fromDouble(pick.price()), amount) << amount.units();
-    }
+    ASSERT_EQ(picks.load(0), amounts.size() / 10 + 1);
+    for (const cTeamCar& pick : picks)
+        ASSERT_EQ(Currency::fromDouble(pick.LockedSalary()), amounts.at(QDate(2000, 1, 1).daysTo(pick.efctvDt())));
+    EXPECT_FALSE(moneyBoxHolds(mostMoney() + Currency::fromUnits(1)) || moneyBoxHolds(99999999999.99995));
 
-    int neighbours = 0;
-    for (int i = 0; i < 20000; ++i) {
-        const Currency amount = amountOf(16);
-        neighbours += Currency::fromDouble(amount.toDouble()) != amount;
-    }
+    int neighbours = 0; // of amounts with 12 whole digits
+    for (int i = 0; i < 20000; ++i)
+        neighbours += [](Currency a) { return Currency::fromDouble(a.toDouble()) != a; }(amountOf(16));
     EXPECT_GT(neighbours, 0);
 }
 

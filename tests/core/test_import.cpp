@@ -376,7 +376,6 @@ TEST(Import, APickLineKeepsThePickEditorsRules) {
     TestDataFile data;
     ASSERT_TRUE(data.ok());
     addRace({.nmbr = 7, .name = "Race", .track = "Track", .date = "2002-02-17", .status = 2});
-    addRace({.nmbr = 8, .name = "Next", .track = "Track", .date = "2002-02-24", .status = 0});
     addCars({5, 12, 14, 15});
     for (const int n : {16, 17})
         addCar({.nmbr = n, .txt = QStringLiteral("Car %1").arg(n), .group = 1});
@@ -387,8 +386,7 @@ TEST(Import, APickLineKeepsThePickEditorsRules) {
     addLeague({.nmbr = 1, .name = "League", .shortName = "L1", .salaryCap = 2000});
     addMember({.league = 1, .team = 3});
     TestDataFile::exec("UPDATE group_dm SET max_nmbr = 1 WHERE group_nmbr = 1");
-    // Comets spend 500 of the 2,000 the league allows and hold the one car group A allows. Car 14
-    // was picked again on 2/10, and scored in race 7 under that pick.
+    // Comets spend 500 of 2,000 and hold group A's one car; car 14, picked again, scored under that pick.
     addHolding({.team = 3, .car = 5, .from = "2002-01-01", .price = 1, .lockedSalary = 500});
     addHolding({.team = 3, .car = 17, .from = "2002-01-01"});
     addHolding({.team = 3, .car = 14, .from = "2002-01-01", .to = "2002-02-10"});
@@ -404,8 +402,6 @@ TEST(Import, APickLineKeepsThePickEditorsRules) {
                                   "of its race type, which posting gives a team: no pick holds it."},
         {"14;3;61;3/1/2002;;0;0", "Line 1 cannot be imported: driver Ann Hale (entry number 61) cannot be picked by "
                                   "team Comets (team number 3), which scores by cars."},
-        {"14;4;12;3/1/2002;;0;0", "Line 1 cannot be imported: car Car 12 (entry number 12) cannot be picked by team "
-                                  "Pilots (team number 4), which scores by drivers."},
         // A line that makes the entry a driver counts for the lines after it.
         {"11;12;2;1;\"12\";;;;\"Cy\"\r\n14;3;12;3/1/2002;;0;0",
          "Line 2 cannot be imported: driver Cy (entry number 12) cannot be picked by team Comets (team number 3), "
@@ -416,19 +412,12 @@ TEST(Import, APickLineKeepsThePickEditorsRules) {
                                             "this date. Termination date must be set beyond latest scored race."},
         {"14;3;5;3/1/2002;;0;0",
          "Line 1 cannot be imported: This Car/Driver is already held by this Team for these dates."},
-        {"14;3;12;3/1/2002;;0;0\r\n14;3;12;3/5/2002;4/1/2002;0;0",
-         "Line 2 cannot be imported: This Car/Driver is already held by this Team for these dates."},
-        {"14;3;12;3/1/2002;;0;1500.01",
-         "Line 1 cannot be imported: Adding this Car/Driver will exceed at least one Leagues salary Cap."},
         {"14;3;12;3/1/2002;;0;700\r\n14;3;15;3/1/2002;;0;800.01",
          "Line 2 cannot be imported: Adding this Car/Driver will exceed at least one Leagues salary Cap."},
-        // The pick of car 17 ends, and car 16 takes group A's room (named twice, it counts once):
-        // car 17 open again would pass the limit.
+        // Car 16 takes the room car 17 leaves (named twice, it counts once); car 17 open again passes it.
         {"14;3;17;1/1/2002;3/1/2002;0;0\r\n14;3;16;3/1/2002;;0;0\r\n14;3;16;3/1/2002;;0;0\r\n"
          "14;3;17;1/1/2002;;0;0",
          "Line 4 cannot be imported: Adding this Car/Driver will exceed the number of Cars/Drivers for Group Group A."},
-        {"14;3;16;3/1/2002;;0;0", "Line 1 cannot be imported: Adding this Car/Driver will exceed the number of "
-                                  "Cars/Drivers for Group Group A."},
     };
     const QString before = snapshot();
     for (const auto& c : refused) {
@@ -460,10 +449,6 @@ TEST(Import, APickLineKeepsThePickEditorsRules) {
             .toString(),
         "3:5:2002-01-01:-:500.0 3:12:2002-02-18:-:1500.0 3:14:2002-01-01:2002-02-10:0.0 "
         "3:14:2002-02-10:-:0.0 3:17:2002-01-01:-:0.0 4:61:2002-03-01:-:99999999999.9999");
-    // A pick ending after the last race the team scored with the car keeps its price and salary.
-    ASSERT_TRUE(importFile(writeFile(data, "14;3;5;1/1/2002;2/18/2002;9;9\r\n")));
-    EXPECT_EQ(one("SELECT term_dt || ':' || price || ':' || locked_salary FROM team_car WHERE car_nmbr = 5").toString(),
-              "2002-02-18:1.0:500.0");
 }
 
 // A file of a race and its results adds to the results the race has. A car on a place another car

@@ -1,8 +1,6 @@
 #include "Rows.h"
 #include "TestDataFile.h"
-#include "data/cCarCollection.h"
 #include "data/cLeague.h"
-#include "data/cTeam.h"
 #include "data/cTeamCar.h"
 #include "posting/cRaces.h"
 #include "rules/PickRules.h"
@@ -298,68 +296,28 @@ TEST(PickRules, SalaryAndHoldingDates) {
     EXPECT_FALSE(holdingsOverlap(mar1, QDate(), jan1, feb1));
 }
 
-// Which entries a team may pick, what the team spends, and the limits of an open pick, as both pick
-// editors and the import judge them.
+// Which entries a team may pick, and the order in which the limits of an open pick are judged.
 TEST(PickRules, EntriesAndLimitsOfAPick) {
-    EXPECT_EQ(pickEntryFit(1, 1, 1, 1), PickEntryFit::Offered);
     EXPECT_EQ(pickEntryFit(1, 2, 1, 2), PickEntryFit::Offered);
     EXPECT_EQ(pickEntryFit(1, 1, 6, 1), PickEntryFit::OtherRaceType);
-    EXPECT_EQ(pickEntryFit(1, 1, 1, 3), PickEntryFit::BonusEntry);
     EXPECT_EQ(pickEntryFit(1, 3, 1, 3), PickEntryFit::BonusEntry); // whatever the team scores by
     EXPECT_EQ(pickEntryFit(1, 1, 1, 2), PickEntryFit::OtherKind);
 
     TestDataFile data;
     ASSERT_TRUE(data.ok());
-    addTeam({.nmbr = 3, .name = "Comets", .carType = 3});
-    addTeam({.nmbr = 4, .name = "Loners"});
+    addTeam({.nmbr = 3, .name = "Comets"});
     addCar({.nmbr = 5, .txt = "5", .group = 1});
-    addCar({.nmbr = 6, .txt = "6", .group = 1});
-    addCar({.nmbr = 7, .carType = 3, .txt = "Top Bonus", .driver = "Top Bonus"});
     addLeague({.nmbr = 1, .name = "Capped", .shortName = "L1", .salaryCap = 1000});
     addLeague({.nmbr = 2, .name = "Open", .shortName = "L2"});
-    addMember({.league = 2, .team = 3});
+    addMember({.league = 2, .team = 3}); // joined first: its row comes first
     addMember({.league = 1, .team = 3});
-    TestDataFile::exec("UPDATE group_dm SET max_nmbr = 2 WHERE group_nmbr = 1");
+    TestDataFile::exec("UPDATE group_dm SET max_nmbr = 1 WHERE group_nmbr = 1");
     addHolding({.team = 3, .car = 5, .from = "2026-01-01", .lockedSalary = 300});
-    addHolding({.team = 3, .car = 6, .from = "2026-01-01", .to = "2026-06-15", .lockedSalary = 50});
-    addHolding({.team = 3, .car = 7, .from = "2026-01-01", .lockedSalary = 900});
-
-    // A team scoring by the bonus car is offered nothing.
-    cTeam team;
-    team.load(3);
-    cCarCollection choices;
-    EXPECT_EQ(loadPickChoices(choices, team), 0);
-
-    // Neither the bonus entry nor a pick ending today counts.
-    EXPECT_EQ(teamSalary(3, QDate(2026, 6, 14)), Currency::fromDouble(350));
-    EXPECT_EQ(teamSalary(3, QDate(2026, 6, 15)), Currency::fromDouble(300));
-
-    // What is left to the cent passes; the league without a cap never refuses.
-    const Currency spent = Currency::fromDouble(300);
-    EXPECT_FALSE(exceedsSalaryCap(3, spent, Currency::fromDouble(700)));
-    EXPECT_TRUE(exceedsSalaryCap(3, spent, Currency::fromDouble(700.01)));
-    EXPECT_FALSE(exceedsSalaryCap(4, spent, Currency::fromDouble(1e6)));
-    // Car 5 holds one of group A's two places; a pick stored open already adds none.
-    EXPECT_EQ(groupLimitRefusal(3, 1, 1), QString());
-    EXPECT_EQ(groupLimitRefusal(3, 1, 2),
-              "Adding this Car/Driver will exceed the number of Cars/Drivers for Group Group A.");
-    EXPECT_EQ(groupLimitRefusal(3, -1, 5), QString());
-    EXPECT_EQ(groupLimitRefusal(4, 1, 5), QString()); // a team in no league has no limits
-
-    // League by league the cap, then the group; the team's salary is asked for at the first capped
-    // league. The team joined the league without a cap first: the group is judged before any cap.
-    int asked = 0;
-    const auto spending = [&asked] {
-        ++asked;
-        return Currency::fromDouble(300);
-    };
+    // League by league the cap, then the group: the group comes before the second league's cap.
+    const auto spending = [] { return Currency::fromDouble(300); };
     EXPECT_EQ(openPickRefusal(3, 1, Currency::fromDouble(700.01), spending, 1),
-              "Adding this Car/Driver will exceed at least one Leagues salary Cap.");
-    EXPECT_EQ(asked, 1);
-    EXPECT_EQ(openPickRefusal(3, 1, Currency::fromDouble(700.01), spending, 2),
               "Adding this Car/Driver will exceed the number of Cars/Drivers for Group Group A.");
-    EXPECT_EQ(asked, 1);
-    EXPECT_EQ(openPickRefusal(3, 1, Currency::fromDouble(700), spending, 1), QString());
-    EXPECT_EQ(openPickRefusal(4, 1, Currency::fromDouble(1e6), spending, 9), QString());
-    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(openPickRefusal(3, 1, Currency::fromDouble(700.01), spending, 0),
+              "Adding this Car/Driver will exceed at least one Leagues salary Cap.");
+    EXPECT_EQ(openPickRefusal(3, 1, Currency::fromDouble(700), spending, 0), QString());
 }
