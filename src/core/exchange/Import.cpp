@@ -281,9 +281,9 @@ struct NumberList {
     std::optional<QSet<int>> numbers;
 };
 
-// What a pick needs to know of its team or its entry: the race type, the Score By of a team or the
-// kind of an entry (car type), and an entry's group.
-struct PickParty {
+// What the import knows of a stored car/driver or team: its race type, its car type (an entry's kind,
+// a team's Score By) and an entry's group.
+struct Party {
     int raceType = 0;
     int carType = 0;
     int group = -1;
@@ -296,9 +296,8 @@ struct ImportRun {
     // exist), so that the lines do not read them again and again. Only this import writes them
     // while it runs (teams it never writes).
     QHash<int, std::optional<RaceFacts>> races;
-    QHash<int, std::optional<int>> carRaceTypes;
-    QHash<int, std::optional<PickParty>> pickTeams;
-    QHash<int, std::optional<PickParty>> pickEntries;
+    QHash<int, std::optional<Party>> cars;
+    QHash<int, std::optional<Party>> teams;
     NumberList raceTypes{"race_type_dm", "race_type_nmbr", "race type", {}};
     NumberList carTypes{"car_type_dm", "car_type_nmbr", "car type", {}};
     NumberList raceStatuses{"race_status_dm", "race_status_nmbr", "race status", {}};
@@ -393,44 +392,35 @@ bool findRace(int raceNmbr, ImportRun& run, std::optional<RaceFacts>* out) {
     return true;
 }
 
-// The race type of a stored row (the query names it by its key), read once; nothing for a row that
-// does not exist, and false after a failing query.
-bool findRaceType(const QString& sql, int nmbr, QHash<int, std::optional<int>>& known, std::optional<int>* out) {
-    auto found = known.constFind(nmbr);
-    if (found == known.constEnd()) {
-        IDatabase db;
-        if (!db.OpenResultSet(sql, {nmbr}))
-            return false;
-        found = known.insert(nmbr, db.isEOF() ? std::nullopt
-                                              : std::optional<int>(db.fields.toInt(QStringLiteral("race_type_nmbr"))));
-    }
-    *out = *found;
-    return true;
-}
-
-bool findCarRaceType(int carNmbr, ImportRun& run, std::optional<int>* out) {
-    return findRaceType(QStringLiteral("SELECT race_type_nmbr FROM cars WHERE car_nmbr = ?"), carNmbr, run.carRaceTypes,
-                        out);
-}
-
-// A team or an entry of a pick (the query names it by its key), read once; nothing for one that does
+// A stored car/driver or team (the query names it by its key), read once; nothing for one that does
 // not exist, and false after a failing query.
-bool findPickParty(const QString& sql, int nmbr, QHash<int, std::optional<PickParty>>& known,
-                   std::optional<PickParty>* out) {
+bool findParty(const QString& sql, int nmbr, QHash<int, std::optional<Party>>& known, std::optional<Party>* out) {
     auto found = known.constFind(nmbr);
     if (found == known.constEnd()) {
         IDatabase db;
         if (!db.OpenResultSet(sql, {nmbr}))
             return false;
-        std::optional<PickParty> party;
+        std::optional<Party> party;
         if (!db.isEOF())
-            party = PickParty{db.fields.toInt(QStringLiteral("race_type_nmbr")),
-                              db.fields.toInt(QStringLiteral("car_type_nmbr")),
-                              db.fields.toInt(QStringLiteral("group_nmbr"))};
+            party =
+                Party{db.fields.toInt(QStringLiteral("race_type_nmbr")),
+                      db.fields.toInt(QStringLiteral("car_type_nmbr")), db.fields.toInt(QStringLiteral("group_nmbr"))};
         found = known.insert(nmbr, party);
     }
     *out = *found;
     return true;
+}
+
+bool findCar(int carNmbr, ImportRun& run, std::optional<Party>* out) {
+    return findParty(QStringLiteral("SELECT race_type_nmbr, car_type_nmbr, ifnull(group_nmbr, -1) AS group_nmbr"
+                                    " FROM cars WHERE car_nmbr = ?"),
+                     carNmbr, run.cars, out);
+}
+
+bool findTeam(int teamNmbr, ImportRun& run, std::optional<Party>* out) {
+    return findParty(QStringLiteral("SELECT race_type_nmbr, car_type_nmbr, -1 AS group_nmbr FROM teams"
+                                    " WHERE team_nmbr = ?"),
+                     teamNmbr, run.teams, out);
 }
 
 // A car/driver as the windows show it, with the entry number the file names it by: "car 42 (entry
@@ -486,16 +476,16 @@ QString raceTypeAsKnown(int raceTypeNmbr) {
 // A car/driver is raced and held only in its own series: whether the stored entry (its race type,
 // nothing when there is none) is of the race type of the race or team it is named with. The refusal
 // names that race or team as `asKnown` gives it.
-bool inSeries(int carNmbr, const std::optional<int>& carRaceType, int otherRaceType, QString (*asKnown)(int),
-              int otherNmbr, ImportRun& run) {
-    if (!carRaceType) {
+bool inSeries(int carNmbr, const std::optional<Party>& car, int otherRaceType, QString (*asKnown)(int), int otherNmbr,
+              ImportRun& run) {
+    if (!car) {
         run.problem = QStringLiteral("car/driver %1 does not exist.").arg(carNmbr);
         return false;
     }
-    if (*carRaceType == otherRaceType)
+    if (car->raceType == otherRaceType)
         return true;
     run.problem = QStringLiteral("%1 is of race type %2, %3 of race type %4.")
-                      .arg(carAsKnown(carNmbr), raceTypeAsKnown(*carRaceType), asKnown(otherNmbr),
+                      .arg(carAsKnown(carNmbr), raceTypeAsKnown(car->raceType), asKnown(otherNmbr),
                            raceTypeAsKnown(otherRaceType));
     return false;
 }
@@ -507,8 +497,8 @@ LineOutcome importCar(RecordReader& r, ImportRun& run) {
     LineOutcome refused = LineOutcome::Refused;
     if (!listed(run.carTypes, carType, run, &refused) || !listed(run.raceTypes, raceType, run, &refused))
         return refused;
-    std::optional<int> storedRaceType;
-    if (!findCarRaceType(carNmbr, run, &storedRaceType))
+    std::optional<Party> stored;
+    if (!findCar(carNmbr, run, &stored))
         return LineOutcome::StoreFailed;
     const auto values = [&](SqlStatement& s) {
         s.bind(1, raceType);
@@ -520,11 +510,10 @@ LineOutcome importCar(RecordReader& r, ImportRun& run) {
         s.bind(7, r.text(7));
         s.bind(8, carNmbr);
     };
-    if (!writeRow(run, storedRaceType ? Stored::Yes : Stored::No, run.sql->updateCar, run.sql->insertCar, values,
+    if (!writeRow(run, stored ? Stored::Yes : Stored::No, run.sql->updateCar, run.sql->insertCar, values,
                   noNewRowValues))
         return LineOutcome::StoreFailed;
-    run.carRaceTypes.insert(carNmbr, raceType);
-    run.pickEntries.remove(carNmbr); // its kind may have changed
+    run.cars.insert(carNmbr, Party{raceType, carType, stored ? stored->group : 0});
     return LineOutcome::Imported;
 }
 
@@ -573,8 +562,8 @@ LineOutcome importResult(RecordReader& r, ImportRun& run) {
     const int raceNmbr = v[2];
     const int carNmbr = v[3];
     std::optional<RaceFacts> race;
-    std::optional<int> carRaceType;
-    if (!findRace(raceNmbr, run, &race) || !findCarRaceType(carNmbr, run, &carRaceType))
+    std::optional<Party> car;
+    if (!findRace(raceNmbr, run, &race) || !findCar(carNmbr, run, &car))
         return LineOutcome::StoreFailed;
     // A result belongs to a race and to an entry of that race's series; without them it could
     // never be posted or shown. The file gives the entry's number in the data file, which is not
@@ -583,7 +572,7 @@ LineOutcome importResult(RecordReader& r, ImportRun& run) {
         run.problem = QStringLiteral("race %1 does not exist.").arg(raceNmbr);
         return LineOutcome::Refused;
     }
-    if (!inSeries(carNmbr, carRaceType, race->raceType, raceAsKnown, raceNmbr, run))
+    if (!inSeries(carNmbr, car, race->raceType, raceAsKnown, raceNmbr, run))
         return LineOutcome::Refused;
     if (run.replaceResults) {
         // A results file brings the whole result of its first race: the old one goes, and the
@@ -630,13 +619,13 @@ LineOutcome importResult(RecordReader& r, ImportRun& run) {
 }
 
 // Why the pick editors do not offer the entry to the team, for a line of a team and entry that exist.
-QString pickEntryProblem(PickEntryFit fit, int teamNmbr, const PickParty& team, int carNmbr, const PickParty& entry,
+QString pickEntryProblem(PickEntryFit fit, int teamNmbr, const Party& team, int carNmbr, const Party& entry,
                          ImportRun& run) {
     switch (fit) {
     case PickEntryFit::Offered:
         break;
     case PickEntryFit::OtherRaceType:
-        inSeries(carNmbr, entry.raceType, team.raceType, teamAsKnown, teamNmbr, run);
+        inSeries(carNmbr, entry, team.raceType, teamAsKnown, teamNmbr, run);
         return run.problem;
     case PickEntryFit::BonusEntry:
         return QStringLiteral(
@@ -663,13 +652,8 @@ LineOutcome importHolding(RecordReader& r, ImportRun& run) {
         return LineOutcome::Refused;
     // A pick belongs to a team and to an entry the pick editor offers it; a pick stored for a team
     // number nobody has yet would come to the next team the user adds.
-    std::optional<PickParty> team, entry;
-    if (!findPickParty(QStringLiteral("SELECT race_type_nmbr, car_type_nmbr, -1 AS group_nmbr FROM teams"
-                                      " WHERE team_nmbr = ?"),
-                       teamNmbr, run.pickTeams, &team) ||
-        !findPickParty(QStringLiteral("SELECT race_type_nmbr, car_type_nmbr, ifnull(group_nmbr, -1) AS group_nmbr"
-                                      " FROM cars WHERE car_nmbr = ?"),
-                       carNmbr, run.pickEntries, &entry))
+    std::optional<Party> team, entry;
+    if (!findTeam(teamNmbr, run, &team) || !findCar(carNmbr, run, &entry))
         return LineOutcome::StoreFailed;
     if (!team) {
         run.problem = QStringLiteral("team %1 does not exist.").arg(teamNmbr);
