@@ -62,7 +62,9 @@ qint64 writeSeriesFile(const QString& path, qint64 targetBytes) {
                      QByteArray::number(c <= 5 ? 60 - 10 * c : 0) + ";0\r\n";
             ++lines;
         }
-        block += "14;" + QByteArray::number(kFirstTeam + b % kTeams) + ';' + QByteArray::number(b % 32000 + 1) + ';' +
+        // Each team picks a car it does not hold yet (in the 64,000 blocks a 100 MB file has).
+        block += "14;" + QByteArray::number(kFirstTeam + b % kTeams) + ';' +
+                 QByteArray::number((b + b / 32000) % 32000 + 1) + ';' +
                  date.toString(QStringLiteral("M/d/yyyy")).toLatin1() + ";;1250.5;1000\r\n";
         ++lines;
         if (block.size() > (1 << 20)) {

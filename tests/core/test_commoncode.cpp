@@ -4,9 +4,12 @@
 #include "data/Feedback.h"
 #include "data/IDatabase.h"
 #include "data/Paths.h"
+#include "data/Regional.h"
 #include "data/SqlText.h"
 #include "data/TextFiles.h"
+#include "data/cCar.h"
 #include "data/cConnection.h"
+#include "data/cTeamCar.h"
 #include "platform/Clock.h"
 #include "platform/SqlDatabase.h"
 #include "platform/TextLines.h"
@@ -15,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <random>
 #include <sqlite3.h>
@@ -232,7 +236,9 @@ TEST(RegionalMoney, TypedAmountsAreReadOnlyInTheUsersOwnForm) {
                {"", -1},
                {"12abc", -1},
                {"1e3", -1},
-               {"123456789012345", -1}});
+               {"123456789012345", -1},
+               {"100,000,000,000", -1}, // 11 whole digits at most
+               {"00000000000012.5", 125000}});
     }
     {
         ScopedLocale de(QLocale(QLocale::German, QLocale::Germany));
@@ -320,6 +326,54 @@ TEST(RegionalMoney, WhatABoxShowsReadsBackAsTheStoredAmount) {
         EXPECT_EQ(moneyText(Currency::fromUnits(-11682500)), QString::fromUtf8("-1\u202f168,25\u00a0\u20ac"));
         EXPECT_EQ(moneyEditText(Currency::fromUnits(-11682550)), QString::fromUtf8("-1\u202f168,255\u00a0\u20ac"));
     }
+}
+
+// Every amount a money box takes comes back from the data file to the ten-thousandth, as a car's
+// salary (through its SQL text) and as a pick's locked salary (a double), and reads back from what the
+// box shows. One whole digit more and amounts come back as their neighbours.
+TEST(RegionalMoney, EveryAmountABoxTakesComesBackFromTheDataFile) {
+    TestDataFile data;
+    ASSERT_TRUE(data.ok());
+    addCar({.nmbr = 1, .txt = "1"});
+    std::mt19937_64 random(20260515);
+    const auto amountOf = [&random](int digits) { // of up to that many digits, either sign
+        const auto units = std::int64_t(random() % std::uint64_t(std::pow(10.0, digits)));
+        return Currency::fromUnits(random() % 2 ? -units : units);
+    };
+    QList<Currency> amounts = {mostMoney(), Currency() - mostMoney()};
+    for (int i = 0; i < 20000; ++i)
+        amounts.append(amountOf(1 + i % 15)); // as many of each length, up to 11 whole digits and 4 decimals
+    ScopedLocale us(ScopedLocale::american());
+    Transaction tx;
+    cCar car;
+    car.load(1);
+    for (int i = 0; i < amounts.size(); ++i) {
+        const Currency amount = amounts.at(i);
+        ASSERT_TRUE(moneyBoxHolds(amount) && moneyBoxHolds(amount.toDouble())) << amount.units();
+        Currency read;
+        ASSERT_TRUE(parseMoney(moneyEditText(amount), &read)) << qPrintable(moneyEditText(amount));
+        ASSERT_EQ(read, amount) << qPrintable(moneyEditText(amount));
+        if (i % 10 != 0)
+            continue;
+        car.setSalary(amount);
+        cCar back;
+        ASSERT_TRUE(car.CommitChanges() && back.load(1));
+        ASSERT_EQ(back.salary(), amount) << amount.units();
+        cTeamCar pick;
+        pick.setEfctvDt(QDate(2000, 1, 1).addDays(i));
+        pick.setLockedSalary(amount.toDouble());
+        ASSERT_TRUE(pick.insertRow());
+    }
+    cTeamCarCollection picks;
+    ASSERT_EQ(picks.load(0), amounts.size() / 10 + 1);
+    for (const cTeamCar& pick : picks)
+        ASSERT_EQ(Currency::fromDouble(pick.LockedSalary()), amounts.at(QDate(2000, 1, 1).daysTo(pick.efctvDt())));
+    EXPECT_FALSE(moneyBoxHolds(mostMoney() + Currency::fromUnits(1)) || moneyBoxHolds(99999999999.99995));
+
+    int neighbours = 0; // of amounts with 12 whole digits
+    for (int i = 0; i < 20000; ++i)
+        neighbours += [](Currency a) { return Currency::fromDouble(a.toDouble()) != a; }(amountOf(16));
+    EXPECT_GT(neighbours, 0);
 }
 
 TEST(RegionalDates, TheRefusalNamesTheFormToType) {

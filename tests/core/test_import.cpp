@@ -228,21 +228,19 @@ TEST(Import, HoldingRecordsKeepPriceAndSalaryOfAnExistingHolding) {
     addTeam({.nmbr = 4, .name = "Drivers", .raceType = 6, .carType = 2});
     addCars({24, 25});
     addHolding({.team = 3, .car = 24, .from = "2002-02-01", .price = 10.5, .lockedSalary = 20.5, .active = 0});
-    // Entry 26 is the file's own; the Top Bonus entry is held as the posting holds it.
+    // Entry 26 is the file's own.
     const QString path = writeFile(data, "14;3;24;2/1/2002;3/1/2002;99;99\r\n"
                                          "14;3;25;2/1/2002;;12.25;30\r\n"
                                          "11;26;1;1;\"26\";;;;\"Cy\"\r\n"
                                          "14;3;26;\"2/1/2002\";\"\";1;1\r\n"
                                          "11;27;2;6;\"27\";;;;\"Ann\"\r\n"
-                                         "11;28;3;6;\"Top Bonus\";;;;\"Top Bonus\"\r\n"
-                                         "14;4;27;3/1/2002;3/2/2002;1;1\r\n"
-                                         "14;4;28;3/1/2002;;0;0\r\n");
+                                         "14;4;27;3/1/2002;3/2/2002;1;1\r\n");
     ASSERT_TRUE(importFile(path));
     EXPECT_TRUE(data.ui().boxes.isEmpty());
     EXPECT_EQ(one("SELECT group_concat(team_nmbr || ':' || car_nmbr || ':' || ifnull(term_dt, '-'), ' ') FROM"
                   " (SELECT * FROM team_car WHERE team_nmbr = 4 ORDER BY car_nmbr)")
                   .toString(),
-              "4:27:2002-03-02 4:28:-");
+              "4:27:2002-03-02");
     EXPECT_EQ(one("SELECT term_dt || '|' || price || '|' || locked_salary || '|' || active FROM team_car"
                   " WHERE car_nmbr = 24")
                   .toString(),
@@ -337,10 +335,13 @@ TEST(Import, ALineThatCannotBeReadRefusesTheWholeFile) {
         {"14;3;61;1/1/2026;;100;100",
          "driver Ann Hale (entry number 61) is of race type F1, team Comets (team number 3) "
          "of race type Wexford Cup."},
-        {"14;3;40;2/1/2002;1/31/2002;1;1",
-         "the termination date \"1/31/2002\" is not later than the effective date \"2/1/2002\"."},
-        {"14;3;40;2/1/2002;2/1/2002;1;1",
-         "the termination date \"2/1/2002\" is not later than the effective date \"2/1/2002\"."},
+        {"14;3;40;3/1/2002;2/28/2002;1;1", "Termination Date must be greater then Effective Date"},
+        {"14;3;40;3/1/2002;3/1/2002;1;1", "Termination Date must be greater then Effective Date"},
+        // Amounts a money box holds, and the windows total.
+        {"14;3;40;3/1/2002;;1;1e300",
+         "the locked salary \"1e300\" is not an amount from -99999999999.9999 to 99999999999.9999."},
+        {"14;3;40;3/1/2002;;-100000000000;1",
+         "the price \"-100000000000\" is not an amount from -99999999999.9999 to 99999999999.9999."},
         // What the car editor refuses, in its words, against the entries stored and those the lines
         // above brought (line 1 is car 40 "Good" of Ann).
         {"11;33;1;1;\"\";;;;\"Zed\"", "Car Number is a required field"},
@@ -407,6 +408,88 @@ TEST(Import, ALineThatCannotBeReadRefusesTheWholeFile) {
         EXPECT_EQ(data.ui().boxes[0].text, "Line 2 cannot be imported: the line is longer than 10000 bytes.\r\n"
                                            "Nothing was imported from this file.");
     }
+}
+
+// A team car record is judged as the pick editor judges a pick, on the data file as the lines
+// before it left it: the entries the editor offers the team, the dates of posted and scored races, one
+// holding of a car a day, and for an open pick the caps of the team's leagues and its group's limit.
+TEST(Import, APickLineKeepsThePickEditorsRules) {
+    TestDataFile data;
+    ASSERT_TRUE(data.ok());
+    addRace({.nmbr = 7, .name = "Race", .track = "Track", .date = "2002-02-17", .status = 2});
+    addCars({5, 12, 14, 15});
+    for (const int n : {16, 17})
+        addCar({.nmbr = n, .txt = QStringLiteral("Car %1").arg(n), .group = 1});
+    addCar({.nmbr = 61, .carType = 2, .txt = "61", .driver = "Ann Hale"});
+    addCar({.nmbr = 62, .carType = 3, .txt = "Top Bonus", .driver = "Top Bonus"});
+    addTeam({.nmbr = 3, .name = "Comets"});
+    addTeam({.nmbr = 4, .name = "Pilots", .carType = 2});
+    addLeague({.nmbr = 1, .name = "League", .shortName = "L1", .salaryCap = 2000});
+    addMember({.league = 1, .team = 3});
+    TestDataFile::exec("UPDATE group_dm SET max_nmbr = 1 WHERE group_nmbr = 1");
+    // Comets spend 500 of 2,000 and hold group A's one car; car 14, picked again, scored under that pick.
+    addHolding({.team = 3, .car = 5, .from = "2002-01-01", .price = 1, .lockedSalary = 500});
+    addHolding({.team = 3, .car = 17, .from = "2002-01-01"});
+    addHolding({.team = 3, .car = 14, .from = "2002-01-01", .to = "2002-02-10"});
+    addHolding({.team = 3, .car = 14, .from = "2002-02-10"});
+    for (const int car : {5, 14})
+        addTeamResult({.race = 7, .car = car, .team = 3, .league = 1});
+
+    const struct {
+        QByteArray text;
+        const char* message;
+    } refused[] = {
+        {"14;3;62;3/1/2002;;0;0", "Line 1 cannot be imported: car Top Bonus (entry number 62) is the Top Bonus entry "
+                                  "of its race type, which posting gives a team: no pick holds it."},
+        {"14;3;61;3/1/2002;;0;0", "Line 1 cannot be imported: driver Ann Hale (entry number 61) cannot be picked by "
+                                  "team Comets (team number 3), which scores by cars."},
+        // A line that makes the entry a driver counts for the lines after it.
+        {"11;12;2;1;\"12\";;;;\"Cy\"\r\n14;3;12;3/1/2002;;0;0",
+         "Line 2 cannot be imported: driver Cy (entry number 12) cannot be picked by team Comets (team number 3), "
+         "which scores by cars."},
+        {"14;3;12;2/17/2002;;0;0", "Line 1 cannot be imported: Results have been posted for races after this date. "
+                                   "This Car/Driver must be made effective after 2/17/2002."},
+        {"14;3;5;1/1/2002;2/17/2002;1;500", "Line 1 cannot be imported: Car has been scored for this Team beyond "
+                                            "this date. Termination date must be set beyond latest scored race."},
+        {"14;3;5;3/1/2002;;0;0",
+         "Line 1 cannot be imported: This Car/Driver is already held by this Team for these dates."},
+        {"14;3;12;3/1/2002;;0;700\r\n14;3;15;3/1/2002;;0;800.01",
+         "Line 2 cannot be imported: Adding this Car/Driver will exceed at least one Leagues salary Cap."},
+        // Car 16 takes the room car 17 leaves (named twice, it counts once); car 17 open again passes it.
+        {"14;3;17;1/1/2002;3/1/2002;0;0\r\n14;3;16;3/1/2002;;0;0\r\n14;3;16;3/1/2002;;0;0\r\n"
+         "14;3;17;1/1/2002;;0;0",
+         "Line 4 cannot be imported: Adding this Car/Driver will exceed the number of Cars/Drivers for Group Group A."},
+    };
+    const QString before = snapshot();
+    for (const auto& c : refused) {
+        data.ui().clear();
+        EXPECT_EQ(importFileOutcome(writeFile(data, c.text)), ImportOutcome::Refused) << c.text.toStdString();
+        EXPECT_EQ(snapshot(), before) << c.text.toStdString();
+        ASSERT_EQ(data.ui().boxes.size(), 1) << c.text.toStdString();
+        EXPECT_EQ(data.ui().boxes[0].text,
+                  QLatin1String(c.message) + QStringLiteral("\r\nNothing was imported from this file."));
+    }
+
+    // What the editor would store: a pick the day after the posted race filling the cap to the cent,
+    // the stored picks named again (at the cap and the group's limit through themselves), the ended
+    // pick of a car scored under its later pick, and a pick of a team in no league. Twice, the same.
+    const QString path = writeFile(data, "14;3;12;2/18/2002;;0;1500\r\n"
+                                         "14;3;5;1/1/2002;;9;9\r\n"
+                                         "14;3;17;1/1/2002;;0;0\r\n"
+                                         "14;3;14;1/1/2002;2/10/2002;0;0\r\n"
+                                         "14;4;61;3/1/2002;;0;99999999999.9999\r\n");
+    data.ui().clear();
+    ASSERT_TRUE(importFile(path)) << qPrintable(data.ui().lastBoxText());
+    const QString imported = snapshot();
+    ASSERT_TRUE(importFile(path)) << qPrintable(data.ui().lastBoxText());
+    EXPECT_EQ(snapshot(), imported);
+    EXPECT_TRUE(data.ui().boxes.isEmpty());
+    EXPECT_EQ(
+        one("SELECT group_concat(team_nmbr || ':' || car_nmbr || ':' || efctv_dt || ':' || ifnull(term_dt, '-') ||"
+            " ':' || locked_salary, ' ') FROM (SELECT * FROM team_car ORDER BY team_nmbr, car_nmbr, efctv_dt)")
+            .toString(),
+        "3:5:2002-01-01:-:500.0 3:12:2002-02-18:-:1500.0 3:14:2002-01-01:2002-02-10:0.0 "
+        "3:14:2002-02-10:-:0.0 3:17:2002-01-01:-:0.0 4:61:2002-03-01:-:99999999999.9999");
 }
 
 // A file of a race and its results adds to the results the race has. A car on a place another car
@@ -788,6 +871,8 @@ TEST(Import, WritesTheRowsItAlwaysHasWritten) {
     addHolding({.team = 3, .car = 24, .from = "2002-02-01", .price = 10.5, .lockedSalary = 20.5, .active = 0});
     for (const int team : {3, 4, -4})
         addTeam({.nmbr = team});
+    for (const int team : {5, 6})
+        addTeam({.nmbr = team, .carType = 2});
     const QByteArray text = "11;24;1;1;\"  24 O'Brien Co  \";\"Owner\";\"Make\";\"Spon'sor\";\"Dri\"ver\"\r\n"
                             "11;31;2;1;\"Ace\";;\"\";\"S\";\"Zo\xEB \x93"
                             "Ace\x94\"\r\n"
@@ -801,11 +886,11 @@ TEST(Import, WritesTheRowsItAlwaysHasWritten) {
                             "13;3;8;31;1;1;0;2;7\r\n"
                             "13;5;-32768;-5;0;0;1;32767;-32768\r\n"
                             "14;3;24;2/1/2002;3/1/2002;99;99\r\n"
-                            "14;3;31;2/1/2002;;12.25;30\r\n"
-                            "14;3;32767;\"2/1/2002\";\"\";0.1;1234.5678\r\n"
+                            "14;5;31;2/1/2002;;12.25;30\r\n"
+                            "14;3;5;\"2/1/2002\";\"\";0.1;1234.5678\r\n"
                             "14;4;24;2002-02-03;;1e3;-0.3\r\n"
-                            "14;4;31;2002-02-03;2002-02-04;0.30000000000000004;123456789.123456789\r\n"
-                            "14;-4;-5;12/31/1999;1/1/2000;-1e-300;1e300";
+                            "14;6;31;2002-02-03;2002-02-04;0.30000000000000004;123456789.123456789\r\n"
+                            "14;-4;-5;12/31/1999;1/1/2000;-1e-300;99999999999.9999";
     ASSERT_TRUE(importFile(writeFile(data, text)));
     EXPECT_TRUE(data.ui().boxes.isEmpty());
     // The numbers to the last bit, and the type each value is stored as.
@@ -830,19 +915,19 @@ TEST(Import, WritesTheRowsItAlwaysHasWritten) {
                 " team_car")
                 .toString();
     EXPECT_EQ(rows.toStdString(),
-              "-511'Neg''''N'''''00.0/511'Five'''''''''NULL0.0/2411'24 O''Brien Co''Owner''Dri\"ver''Make''Spon'"
-              "'sor'21500000.25/3112'Ace''''Zo\xC3\xAB \xE2\x80\x9C"
+              "-511'Neg''''N'''''00.0/511'Five'''''''''NULL0.0/2411'24 O''Brien Co''Owner''Dri\"ver''Make''Spon"
+              "''sor'21500000.25/3112'Ace''''Zo\xC3\xAB \xE2\x80\x9C"
               "Ace\xE2\x80\x9D''''S'00.0/3276713'x'''''' ''"
-              "''''''\\'00.0|-32768'N''''2002-12-31'115/7'Winter ''500''''Bay Oval''2002-02-17'112/8'New''Ring''"
-              "2002-03-03'213|572100-4/247131400/31811027/-5-3276800132767-32768|324'2002-02-01''2002-03-01'1"
-              "0.520.51/331'2002-02-01'NULL12.2530.01/332767'2002-02-01'NULL0.11234.56781/424'2002-02-03'NULL1000."
-              "0-0.31/431'2002-02-03''2002-02-04'3.00000000000000044408e-011.23456789123456791039e+081/-4-5'19"
-              "99-12-31''2000-01-01'-1.0e-3001.0e+3001|||-1e-300 1.0000000000000001e+300 10.5 20.5 12.25 30 0.1"
-              "0000000000000001 1234.5678 1000 -0.29999999999999999 0.30000000000000004 123456789.12345679 "
-              "integertextintegerreal,integertextnullreal,integertextintegerreal,integertextintegerreal,integer"
-              "textintegerrealtexttextinteger,texttextinteger,texttextintegerintegerinteger,integerinteger,inte"
-              "gerinteger,integerintegertexttextrealinteger,textnullrealinteger,textnullrealinteger,textnullrea"
-              "linteger,texttextrealinteger,texttextrealinteger");
+              "''''''\\'00.0|-32768'N''''2002-12-31'115/7'Winter ''500''''Bay Oval''2002-02-17'112/8'New''Ring"
+              "''2002-03-03'213|572100-4/247131400/31811027/-5-3276800132767-32768|324'2002-02-01''2002-03-01'1"
+              "0.520.51/531'2002-02-01'NULL12.2530.01/35'2002-02-01'NULL0.11234.56781/424'2002-02-03'NULL1000.0"
+              "-0.31/631'2002-02-03''2002-02-04'3.00000000000000044408e-011.23456789123456791039e+081/-4-5'1999"
+              "-12-31''2000-01-01'-1.0e-30099999999999.99991|||-1e-300 99999999999.999893 0.10000000000000001 1"
+              "234.5678 10.5 20.5 1000 -0.29999999999999999 12.25 30 0.30000000000000004 123456789.12345679 int"
+              "egertextintegerreal,integertextnullreal,integertextintegerreal,integertextintegerreal,integertex"
+              "tintegerrealtexttextinteger,texttextinteger,texttextintegerintegerinteger,integerinteger,integer"
+              "integer,integerintegertexttextrealinteger,textnullrealinteger,textnullrealinteger,textnullrealin"
+              "teger,texttextrealinteger,texttextrealinteger");
 }
 
 TEST(Import, ScheduleAndResultsFileNames) {

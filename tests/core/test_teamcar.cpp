@@ -295,3 +295,29 @@ TEST(PickRules, SalaryAndHoldingDates) {
     EXPECT_TRUE(holdingsOverlap(jan1, QDate(), mar1, QDate())); // neither ends
     EXPECT_FALSE(holdingsOverlap(mar1, QDate(), jan1, feb1));
 }
+
+// Which entries a team may pick, and the order in which the limits of an open pick are judged.
+TEST(PickRules, EntriesAndLimitsOfAPick) {
+    EXPECT_EQ(pickEntryFit(1, 2, 1, 2), PickEntryFit::Offered);
+    EXPECT_EQ(pickEntryFit(1, 1, 6, 1), PickEntryFit::OtherRaceType);
+    EXPECT_EQ(pickEntryFit(1, 3, 1, 3), PickEntryFit::BonusEntry); // whatever the team scores by
+    EXPECT_EQ(pickEntryFit(1, 1, 1, 2), PickEntryFit::OtherKind);
+
+    TestDataFile data;
+    ASSERT_TRUE(data.ok());
+    addTeam({.nmbr = 3, .name = "Comets"});
+    addCar({.nmbr = 5, .txt = "5", .group = 1});
+    addLeague({.nmbr = 1, .name = "Capped", .shortName = "L1", .salaryCap = 1000});
+    addLeague({.nmbr = 2, .name = "Open", .shortName = "L2"});
+    addMember({.league = 2, .team = 3}); // joined first: its row comes first
+    addMember({.league = 1, .team = 3});
+    TestDataFile::exec("UPDATE group_dm SET max_nmbr = 1 WHERE group_nmbr = 1");
+    addHolding({.team = 3, .car = 5, .from = "2026-01-01", .lockedSalary = 300});
+    // League by league the cap, then the group: the group comes before the second league's cap.
+    const auto spending = [] { return Currency::fromDouble(300); };
+    EXPECT_EQ(openPickRefusal(3, 1, Currency::fromDouble(700.01), spending, 1),
+              "Adding this Car/Driver will exceed the number of Cars/Drivers for Group Group A.");
+    EXPECT_EQ(openPickRefusal(3, 1, Currency::fromDouble(700.01), spending, 0),
+              "Adding this Car/Driver will exceed at least one Leagues salary Cap.");
+    EXPECT_EQ(openPickRefusal(3, 1, Currency::fromDouble(700), spending, 0), QString());
+}

@@ -170,7 +170,7 @@ void CarEditorTest::saveRefusalsComeInOrder_data() {
                              << "OptCar";
     QTest::newRow("salary") << 1 << 1 << "25"
                             << "New Driver"
-                            << "x"
+                            << "100,000,000,000" // more than a money box holds
                             << "Invalid Salary amount\r\nType the amount in the form 1,234.56"
                             << "txtSalary";
 }

@@ -102,6 +102,7 @@ void PickEditorTest::init() {
     addCar({.nmbr = 601, .txt = "22", .driver = "Bo", .group = 1, .salary = 500});
     addCar({.nmbr = 602, .txt = "33", .driver = "Cy", .group = 1, .salary = 300});
     addCar({.nmbr = 603, .carType = 2, .txt = "44", .driver = "Dee", .salary = 10});
+    addCar({.nmbr = 604, .carType = 3, .txt = "Top Bonus", .driver = "Top Bonus"});
 }
 
 void PickEditorTest::cleanup() {
@@ -324,6 +325,18 @@ void PickEditorTest::pickEndingTheDayAnotherBegins() {
     QVERIFY(w.applyChanges());
     QCOMPARE(holdings(QStringLiteral("car_nmbr = 600")), 2);
     QCOMPARE(holdings(QStringLiteral("car_nmbr = 600 AND term_dt IS NULL AND efctv_dt = '2026-04-01'")), 1);
+
+    // The team scores with the car under its new pick; the ended pick, opened and stored again as it
+    // is, still ends before that race.
+    addRace({.nmbr = 800, .name = "Spring", .track = "Track 800", .date = "2026-04-05", .status = 1});
+    addTeamResult({.race = 800, .car = 600, .team = 500, .league = 700});
+    cTeamCarCollection held;
+    QCOMPARE(held.loadTeamCar(500, 600), 2);
+    frmTeamCar again;
+    openSingle(again, *held.Item(1), Currency::fromDouble(1000));
+    QVERIFY(again.applyChanges());
+    QVERIFY(ui().boxes.isEmpty());
+    QCOMPARE(holdings(QStringLiteral("car_nmbr = 600 AND term_dt = '2026-04-01'")), 1);
 }
 
 void PickEditorTest::applyEmptiesTheWindowAndLowersTheCaps() {
@@ -334,7 +347,7 @@ void PickEditorTest::applyEmptiesTheWindowAndLowersTheCaps() {
     auto* combo = w.findChild<QComboBox*>(QStringLiteral("cmbCarTxt"));
     auto* leagues = w.findChild<QTreeWidget*>(QStringLiteral("lvwLeagues"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Add Car/Driver for Racers"));
-    QCOMPARE(combo->count(), 3); // cars of the team's series only, no driver
+    QCOMPARE(combo->count(), 3); // cars of the team's series only: no driver, no Top Bonus entry
     QVERIFY(!button(w, "cmdApply")->isEnabled());
 
     chooseCar(combo, QStringLiteral("11"));

@@ -3,6 +3,8 @@
 #include "data/SqlText.h"
 #include "platform/Clock.h"
 
+#include <cmath>
+
 namespace {
 
 QLocale homeLocale() {
@@ -64,7 +66,18 @@ QLocale numberLocale() {
 }
 
 constexpr int kStoredDecimals = 4;
-constexpr int kMostWholeDigits = 14;
+// Amounts reach the data file as doubles (a locked salary is one, a salary goes through the SQL text
+// of a REAL column) and come back through Currency::fromDouble. With 11 whole digits and 4 decimals,
+// an amount in ten-thousandths stays below 2^51, so the rounding of the division and of the
+// multiplication back is less than half a ten-thousandth: every such amount comes back as itself.
+// With 12, an amount above 2^53 ten-thousandths (900,719,925,474.0992) may come back as a neighbour.
+constexpr int kMostWholeDigits = 11;
+constexpr std::int64_t kMostMoneyUnits = [] {
+    std::int64_t limit = 1;
+    for (int i = 0; i < kMostWholeDigits + kStoredDecimals; ++i)
+        limit *= 10;
+    return limit - 1; // 99,999,999,999.9999
+}();
 constexpr QChar kDigitShape = QLatin1Char('9');
 constexpr QChar kGroupShape = QLatin1Char(',');
 
@@ -293,7 +306,11 @@ bool parseMoney(const QString& text, Currency* amount) {
         return false;
     if (digits.isEmpty() && decimals.isEmpty())
         return false;
-    if (digits.size() > kMostWholeDigits)
+    // Leading zeros take no room; the count also keeps toLongLong below from overflowing.
+    qsizetype leadingZeros = 0;
+    while (leadingZeros < digits.size() - 1 && digits.at(leadingZeros) == QLatin1Char('0'))
+        ++leadingZeros;
+    if (digits.size() - leadingZeros > kMostWholeDigits)
         return false;
     // Group marks, when typed at all, stand where the user's own form of that number has them.
     if (shape.contains(kGroupShape)) {
@@ -308,6 +325,19 @@ bool parseMoney(const QString& text, Currency* amount) {
     units += decimals.leftJustified(kStoredDecimals, QLatin1Char('0')).toLongLong();
     *amount = Currency::fromUnits(negative ? -units : units);
     return true;
+}
+
+Currency mostMoney() {
+    return Currency::fromUnits(kMostMoneyUnits);
+}
+
+bool moneyBoxHolds(Currency amount) {
+    return amount.units() >= -kMostMoneyUnits && amount.units() <= kMostMoneyUnits;
+}
+
+bool moneyBoxHolds(double amount) {
+    // Compared before Currency::fromDouble rounds it: beyond the int64 range that rounding is undefined.
+    return std::isfinite(amount) && std::fabs(amount) * 10000.0 < double(kMostMoneyUnits) + 0.5;
 }
 
 QString moneyRefusal(const QString& message) {

@@ -46,6 +46,14 @@ QString moneyEditText(Currency amount);
 // "1.234,56" in English is refused rather than read as another number.
 bool parseMoney(const QString& text, Currency* amount);
 
+// The largest amount a money box holds: 99,999,999,999.9999. Every amount of at most 11 whole digits
+// and 4 decimals comes back from the data file as itself; a larger one may come back with other cents.
+Currency mostMoney();
+// Whether a money box holds the amount: no more than mostMoney() either side of zero. A double is
+// judged as the box would keep it, rounded to the fourth decimal; an infinite one, or NaN, never fits.
+bool moneyBoxHolds(Currency amount);
+bool moneyBoxHolds(double amount);
+
 // The message that refuses a typed amount: the window's own words, then how to type an amount
 // ("Invalid Salary amount", then "Type the amount in the form 1,234.56").
 QString moneyRefusal(const QString& message);

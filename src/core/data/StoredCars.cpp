@@ -44,9 +44,10 @@ std::optional<StoredCars::Entry> StoredCars::entry(int carNmbr) {
     if (known == m_entries.constEnd()) {
         IDatabase db;
         std::optional<Entry> stored;
-        if (!db.forEachRow(QStringLiteral("SELECT race_type_nmbr, car_type_nmbr FROM cars WHERE car_nmbr = ?"),
+        if (!db.forEachRow(QStringLiteral("SELECT race_type_nmbr, car_type_nmbr, ifnull(group_nmbr, -1) FROM cars"
+                                          " WHERE car_nmbr = ?"),
                            {carNmbr}, [&](const SqlRowView& row) {
-                               stored = Entry{int(row.integer(0)), int(row.integer(1))};
+                               stored = Entry{int(row.integer(0)), int(row.integer(1)), int(row.integer(2))};
                            })) {
             m_failed = true;
             return std::nullopt;
@@ -133,5 +134,9 @@ void StoredCars::noteStored(int carNmbr, int raceTypeNmbr, int carTypeNmbr, cons
     // A group not read yet reads the entry from the data file when it is.
     if (target != m_groups.end())
         target->add(carNmbr, carTxt, driverName);
-    m_entries.insert(carNmbr, Entry{raceTypeNmbr, carTypeNmbr});
+    if (known == m_entries.constEnd()) {
+        // Not read before: its group is read with it when it is next asked for.
+        return;
+    }
+    m_entries.insert(carNmbr, Entry{raceTypeNmbr, carTypeNmbr, *known ? (*known)->groupNmbr : 0});
 }

@@ -15,6 +15,7 @@ public:
     struct Entry {
         int raceTypeNmbr = 0;
         int carTypeNmbr = 0;
+        int groupNmbr = -1; // -1: in no group
     };
 
     // The entry stored under the number; none when there is none.
@@ -25,7 +26,8 @@ public:
     bool driverTaken(int raceTypeNmbr, int carTypeNmbr, const QString& name, std::optional<int> exceptNmbr);
     // Whether the race type has an entry of the kind other than the one numbered exceptNmbr.
     bool otherEntry(int raceTypeNmbr, int carTypeNmbr, std::optional<int> exceptNmbr);
-    // The entry is stored now under the number with these values.
+    // The entry is stored now under the number with these values; its group is as it was (a new entry is
+    // stored in group 0).
     void noteStored(int carNmbr, int raceTypeNmbr, int carTypeNmbr, const QString& carTxt, const QString& driverName);
 
     // A read of the data file failed (its box was shown): an answer given since may be wrong.

@@ -153,10 +153,11 @@ int cLeagueCollection::load(std::optional<int> raceTypeNmbr, std::optional<int> 
 }
 
 int cLeagueCollection::loadForTeam(int teamNmbr) {
-    const QString sql = QStringLiteral("SELECT leagues.*") + QStringLiteral(" FROM leagues,league_teams") +
-                        QStringLiteral(" WHERE leagues.league_nmbr = league_teams.league_nmbr") +
-                        QStringLiteral(" AND league_teams.team_nmbr = ") + QString::number(teamNmbr);
-    if (m_db.OpenResultSet(sql))
+    // Asked for every pick an import brings: a statement kept prepared.
+    const QString sql = QStringLiteral("SELECT leagues.* FROM leagues,league_teams"
+                                       " WHERE leagues.league_nmbr = league_teams.league_nmbr"
+                                       " AND league_teams.team_nmbr = ?");
+    if (m_db.OpenResultSet(sql, {teamNmbr}))
         loadFromResultSet();
     return Count();
 }

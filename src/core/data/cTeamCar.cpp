@@ -224,6 +224,15 @@ int cTeamCarCollection::loadCar(int carNmbr) {
     return Count();
 }
 
+int cTeamCarCollection::loadTeamCar(int teamNmbr, int carNmbr) {
+    // Asked once a pick line by the import: a statement kept prepared, found by the table's key.
+    if (m_db.OpenResultSet(QStringLiteral("SELECT * FROM team_car WHERE team_nmbr = ? AND car_nmbr = ?"
+                                          " ORDER BY efctv_dt"),
+                           {teamNmbr, carNmbr}))
+        loadFromResultSet();
+    return Count();
+}
+
 int cTeamCarCollection::loadGroup(int teamNmbr, int groupNmbr) {
     const QString sql = QStringLiteral("SELECT A.* ") + QStringLiteral(" FROM team_car A, cars B ") +
                         QStringLiteral(" WHERE A.car_nmbr = B.car_nmbr ") + QStringLiteral(" AND B.group_nmbr = ") +

@@ -86,6 +86,8 @@ public:
     int loadNoBonus(std::optional<int> teamNmbr = std::nullopt);
     // Every holding of the car, by every team.
     int loadCar(int carNmbr);
+    // The team's holdings of one car, current and ended, by effective date.
+    int loadTeamCar(int teamNmbr, int carNmbr);
     // The team's current holdings of entries in the group.
     int loadGroup(int teamNmbr, int groupNmbr);
     // Replaces every holding of the team by the list's holdings, in one transaction; false, with

@@ -8,13 +8,16 @@
 #include "data/TextFiles.h"
 #include "data/cCar.h"
 #include "data/cConnection.h"
+#include "data/cTeamCar.h"
 #include "exchange/FtpTransfer.h"
+#include "platform/Clock.h"
 #include "platform/TextLines.h"
 #include "posting/Scoring.h"
 #include "posting/cRaces.h"
 #include "posting/cResultsCollection.h"
 #include "rules/CarRules.h"
 #include "rules/KnownNames.h"
+#include "rules/PickRules.h"
 #include "rules/RaceRules.h"
 #include "rules/ResultRules.h"
 
@@ -178,6 +181,16 @@ public:
         problem = QStringLiteral("the %1 %2 is not a number.").arg(m_names.at(i), shown(i));
         return false;
     }
+    // An amount a money box holds, as the windows show and total it.
+    bool money(int i, double* out) {
+        if (!number(i, out))
+            return false;
+        if (moneyBoxHolds(*out))
+            return true;
+        const QString most = mostMoney().toString(4);
+        problem = QStringLiteral("the %1 %2 is not an amount from -%3 to %3.").arg(m_names.at(i), shown(i), most);
+        return false;
+    }
     // An empty field is no date; with `optional` that is allowed.
     bool date(int i, QDate* out, bool optional) {
         *out = toDate(m_fields.at(i));
@@ -275,6 +288,14 @@ struct NumberList {
     std::optional<QSet<int>> numbers;
 };
 
+// What the import knows of a stored car/driver or team: its race type, its car type (an entry's kind,
+// a team's Score By) and an entry's group.
+struct Party {
+    int raceType = 0;
+    int carType = 0;
+    int group = -1;
+};
+
 struct ImportRun {
     QString problem;             // why a line was refused
     bool replaceResults = false; // the line is the first of a results file
@@ -283,7 +304,7 @@ struct ImportRun {
     // Only this import writes them while it runs (teams it never writes).
     QHash<int, std::optional<RaceFacts>> races;
     StoredCars cars;
-    QHash<int, std::optional<int>> teamRaceTypes;
+    QHash<int, std::optional<Party>> teams;
     NumberList raceTypes{"race_type_dm", "race_type_nmbr", "race type", {}};
     NumberList carTypes{"car_type_dm", "car_type_nmbr", "car type", {}};
     NumberList raceStatuses{"race_status_dm", "race_status_nmbr", "race status", {}};
@@ -381,47 +402,52 @@ bool findRace(int raceNmbr, ImportRun& run, std::optional<RaceFacts>* out) {
     return true;
 }
 
-// The race type of a stored row (the query names it by its key), read once; nothing for a row that
-// does not exist, and false after a failing query.
-bool findRaceType(const QString& sql, int nmbr, QHash<int, std::optional<int>>& known, std::optional<int>* out) {
+// A stored car/driver or team (the query names it by its key), read once; nothing for one that does
+// not exist, and false after a failing query.
+bool findParty(const QString& sql, int nmbr, QHash<int, std::optional<Party>>& known, std::optional<Party>* out) {
     auto found = known.constFind(nmbr);
     if (found == known.constEnd()) {
         IDatabase db;
         if (!db.OpenResultSet(sql, {nmbr}))
             return false;
-        found = known.insert(nmbr, db.isEOF() ? std::nullopt
-                                              : std::optional<int>(db.fields.toInt(QStringLiteral("race_type_nmbr"))));
+        std::optional<Party> party;
+        if (!db.isEOF())
+            party =
+                Party{db.fields.toInt(QStringLiteral("race_type_nmbr")),
+                      db.fields.toInt(QStringLiteral("car_type_nmbr")), db.fields.toInt(QStringLiteral("group_nmbr"))};
+        found = known.insert(nmbr, party);
     }
     *out = *found;
     return true;
 }
 
-bool findCarRaceType(int carNmbr, ImportRun& run, std::optional<int>* out) {
+bool findCar(int carNmbr, ImportRun& run, std::optional<Party>* out) {
     const std::optional<StoredCars::Entry> car = run.cars.entry(carNmbr);
     if (run.cars.failed())
         return false;
-    *out = car ? std::optional<int>(car->raceTypeNmbr) : std::nullopt;
+    *out = car ? std::optional<Party>(Party{car->raceTypeNmbr, car->carTypeNmbr, car->groupNmbr}) : std::nullopt;
     return true;
 }
 
-bool findTeamRaceType(int teamNmbr, ImportRun& run, std::optional<int>* out) {
-    return findRaceType(QStringLiteral("SELECT race_type_nmbr FROM teams WHERE team_nmbr = ?"), teamNmbr,
-                        run.teamRaceTypes, out);
+bool findTeam(int teamNmbr, ImportRun& run, std::optional<Party>* out) {
+    return findParty(QStringLiteral("SELECT race_type_nmbr, car_type_nmbr, -1 AS group_nmbr FROM teams"
+                                    " WHERE team_nmbr = ?"),
+                     teamNmbr, run.teams, out);
 }
 
 // A car/driver is raced and held only in its own series: whether the stored entry (its race type,
 // nothing when there is none) is of the race type of the race or team it is named with. The refusal
 // names that race or team as `asKnown` gives it.
-bool inSeries(int carNmbr, const std::optional<int>& carRaceType, int otherRaceType, QString (*asKnown)(int),
-              int otherNmbr, ImportRun& run) {
-    if (!carRaceType) {
+bool inSeries(int carNmbr, const std::optional<Party>& car, int otherRaceType, QString (*asKnown)(int), int otherNmbr,
+              ImportRun& run) {
+    if (!car) {
         run.problem = QStringLiteral("car/driver %1 does not exist.").arg(carNmbr);
         return false;
     }
-    if (*carRaceType == otherRaceType)
+    if (car->raceType == otherRaceType)
         return true;
     run.problem = QStringLiteral("%1 is of race type %2, %3 of race type %4.")
-                      .arg(carAsKnown(carNmbr), raceTypeAsKnown(*carRaceType), asKnown(otherNmbr),
+                      .arg(carAsKnown(carNmbr), raceTypeAsKnown(car->raceType), asKnown(otherNmbr),
                            raceTypeAsKnown(otherRaceType));
     return false;
 }
@@ -585,6 +611,29 @@ LineOutcome importResult(RecordReader& r, ImportRun& run) {
     return LineOutcome::Imported;
 }
 
+// Why the pick editors do not offer the entry to the team, for a line of a team and entry that exist.
+QString pickEntryProblem(PickEntryFit fit, int teamNmbr, const Party& team, int carNmbr, const Party& entry,
+                         ImportRun& run) {
+    switch (fit) {
+    case PickEntryFit::Offered:
+        break;
+    case PickEntryFit::OtherRaceType:
+        inSeries(carNmbr, entry, team.raceType, teamAsKnown, teamNmbr, run);
+        return run.problem;
+    case PickEntryFit::BonusEntry:
+        return QStringLiteral(
+                   "%1 is the Top Bonus entry of its race type, which posting gives a team: no pick holds it.")
+            .arg(carAsKnown(carNmbr));
+    case PickEntryFit::OtherKind:
+        return QStringLiteral("%1 cannot be picked by %2, which scores by %3.")
+            .arg(carAsKnown(carNmbr), teamAsKnown(teamNmbr),
+                 team.carType == cCar::CarType      ? QStringLiteral("cars")
+                 : team.carType == cCar::DriverType ? QStringLiteral("drivers")
+                                                    : QStringLiteral("neither cars nor drivers"));
+    }
+    return QString();
+}
+
 LineOutcome importHolding(RecordReader& r, ImportRun& run) {
     int teamNmbr = 0, carNmbr = 0;
     QDate efctvDt, termDt;
@@ -592,26 +641,68 @@ LineOutcome importHolding(RecordReader& r, ImportRun& run) {
     // The effective date is part of the holding's key. A termination date that cannot be read
     // must not end up as "still held".
     if (!r.integer(1, &teamNmbr) || !r.integer(2, &carNmbr) || !r.date(3, &efctvDt, false) ||
-        !r.date(4, &termDt, true) || !r.number(5, &price) || !r.number(6, &lockedSalary))
+        !r.date(4, &termDt, true) || !r.money(5, &price) || !r.money(6, &lockedSalary))
         return LineOutcome::Refused;
-    // A pick ending on or before the day it starts is held on no day: the pick editor refuses it and
-    // Terminate All leaves such a pick open.
-    if (termDt.isValid() && termDt <= efctvDt) {
-        run.problem = QStringLiteral("the termination date %1 is not later than the effective date %2.")
-                          .arg(r.shown(4), r.shown(3));
-        return LineOutcome::Refused;
-    }
-    // A pick belongs to a team and to an entry of the team's series, as the pick editor offers them;
-    // a pick stored for a team number nobody has yet would come to the next team the user adds.
-    std::optional<int> teamRaceType, carRaceType;
-    if (!findTeamRaceType(teamNmbr, run, &teamRaceType) || !findCarRaceType(carNmbr, run, &carRaceType))
+    // A pick belongs to a team and to an entry the pick editor offers it; a pick stored for a team
+    // number nobody has yet would come to the next team the user adds.
+    std::optional<Party> team, entry;
+    if (!findTeam(teamNmbr, run, &team) || !findCar(carNmbr, run, &entry))
         return LineOutcome::StoreFailed;
-    if (!teamRaceType) {
+    if (!team) {
         run.problem = QStringLiteral("team %1 does not exist.").arg(teamNmbr);
         return LineOutcome::Refused;
     }
-    if (!inSeries(carNmbr, carRaceType, *teamRaceType, teamAsKnown, teamNmbr, run))
+    if (!entry) {
+        run.problem = QStringLiteral("car/driver %1 does not exist.").arg(carNmbr);
         return LineOutcome::Refused;
+    }
+    const PickEntryFit fit = pickEntryFit(team->raceType, team->carType, entry->raceType, entry->carType);
+    if (fit != PickEntryFit::Offered) {
+        run.problem = pickEntryProblem(fit, teamNmbr, *team, carNmbr, *entry, run);
+        return LineOutcome::Refused;
+    }
+
+    // The holding under the line's key, if the data file has it: the line then changes that pick,
+    // which keeps its price and locked salary.
+    IDatabase db;
+    if (!db.OpenResultSet(QStringLiteral("SELECT term_dt, locked_salary FROM team_car WHERE team_nmbr = ? AND"
+                                         " car_nmbr = ? AND efctv_dt = ?"),
+                          {teamNmbr, carNmbr, efctvDt}))
+        return LineOutcome::StoreFailed;
+    std::optional<cTeamCar> stored;
+    if (!db.isEOF()) {
+        stored.emplace();
+        stored->setTermDt(db.fields.toDate(QStringLiteral("term_dt")));
+        stored->setLockedSalary(db.fields.toDouble(QStringLiteral("locked_salary")));
+    }
+
+    // The pick editor's rules, judged on the data file as the earlier lines left it. A stored pick
+    // keeps its effective date however many races were posted since.
+    const QDate ownEfctvDt = stored ? efctvDt : QDate();
+    QString refusal;
+    if (!stored)
+        refusal = efctvDtRefusal(team->raceType, efctvDt);
+    if (refusal.isEmpty() && termDt.isValid())
+        refusal = termDtRefusal(teamNmbr, carNmbr, termDt, efctvDt, ownEfctvDt);
+    if (refusal.isEmpty())
+        refusal = holdingOverlapRefusal(teamNmbr, carNmbr, efctvDt, termDt, ownEfctvDt);
+    if (refusal.isEmpty() && !termDt.isValid()) {
+        const double salary = stored ? stored->LockedSalary() : lockedSalary;
+        const QDate day = today();
+        // What the stored pick counts in the team's salary and its group now is not counted twice.
+        const Currency own =
+            stored && pickCountsInSalary(*stored, day) ? Currency::fromDouble(stored->LockedSalary()) : Currency();
+        const int added = stored && !stored->termDt().isValid() ? 0 : 1;
+        refusal = openPickRefusal(
+            teamNmbr, entry->group, Currency::fromDouble(salary), [&] { return teamSalary(teamNmbr, day) - own; },
+            added);
+    }
+    if (!refusal.isEmpty()) {
+        // The editors' messages run over two lines; the box gives the line's reason on one.
+        run.problem = refusal.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return LineOutcome::Refused;
+    }
+
     // A holding without a termination date is still held: NULL, not an empty date.
     const auto values = [&](SqlStatement& s) {
         bindDate(s, 1, termDt);
@@ -623,7 +714,8 @@ LineOutcome importHolding(RecordReader& r, ImportRun& run) {
         s.bind(5, price);
         s.bind(6, lockedSalary);
     };
-    return writeRow(run, Stored::Unknown, run.sql->updateHolding, run.sql->insertHolding, values, newRow)
+    return writeRow(run, stored ? Stored::Yes : Stored::No, run.sql->updateHolding, run.sql->insertHolding, values,
+                    newRow)
                ? LineOutcome::Imported
                : LineOutcome::StoreFailed;
 }

@@ -16,8 +16,9 @@
 // a box names the line (the store shows its own), and the result is false. So does a line the editors
 // would refuse, judged after the lines above it: a car/driver the car editor would not store
 // (carStoreRefusal), a race the race window would not (raceRefusal, raceDateRefusal), a result the
-// results grid would not (resultRefusal); the box gives the editor's reason. So is a file with no
-// record of types 11 to 14 in it (its box says so), and a file that does not exist or cannot be read.
+// results grid would not (resultRefusal), a pick the pick editor would not (rules/PickRules.h), a price
+// or locked salary no money box holds; the box gives the editor's reason. So is a file with no record
+// of types 11 to 14 in it (its box says so), and a file that does not exist or cannot be read.
 // Lines of other record types are passed over with one "Invalid file format." box per file. A file
 // whose first record is a race result replaces that race's results and postings; a result of a posted
 // race on any other line takes that race's posting away. One box for each race that lost its posting

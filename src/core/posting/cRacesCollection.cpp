@@ -27,8 +27,8 @@ int cRacesCollection::loadFromResultSet() {
     return Count();
 }
 
-int cRacesCollection::loadQuery(const QString& sql) {
-    if (m_db.OpenResultSet(sql))
+int cRacesCollection::loadQuery(const QString& sql, const QVariantList& params) {
+    if (m_db.OpenResultSet(sql, params))
         loadFromResultSet();
     return Count();
 }
@@ -64,15 +64,18 @@ int cRacesCollection::loadMostCurrentRaceWithResults(int raceTypeNmbr, int carTy
 }
 
 int cRacesCollection::loadMostCurrentRaceWithPostedResults(int raceTypeNmbr) {
-    const QString rt = QString::number(raceTypeNmbr);
-    const QString sql = QStringLiteral("SELECT *") + QStringLiteral(" FROM races") +
-                        QStringLiteral(" WHERE race_type_nmbr = ") + rt + QStringLiteral(" AND race_dt = ") +
-                        QStringLiteral("       (SELECT max(r1.race_dt) ") +
-                        QStringLiteral("       FROM races r1, team_results ") +
-                        QStringLiteral("       WHERE r1.race_nmbr = team_results.race_nmbr ") +
-                        QStringLiteral("       AND r1.race_type_nmbr = ") + rt + QStringLiteral(")") +
-                        QStringLiteral(" ORDER BY race_nmbr");
-    return loadQuery(sql);
+    // Asked for every pick an import brings, so it costs a step for each posted race, not for each race
+    // of the series or each posting row: the posted races are read from the index of team_results one
+    // race number after the other (a file of 30,000 races none of which are posted costs nothing).
+    const QString sql =
+        QStringLiteral("WITH RECURSIVE posted(race_nmbr) AS (SELECT min(race_nmbr) FROM team_results"
+                       " UNION ALL SELECT (SELECT min(race_nmbr) FROM team_results WHERE race_nmbr > posted.race_nmbr)"
+                       " FROM posted WHERE posted.race_nmbr IS NOT NULL)"
+                       " SELECT * FROM races WHERE race_type_nmbr = ?1 AND race_dt ="
+                       " (SELECT max(races.race_dt) FROM posted CROSS JOIN races ON races.race_nmbr = posted.race_nmbr"
+                       " WHERE races.race_type_nmbr = ?1)"
+                       " ORDER BY race_nmbr");
+    return loadQuery(sql, {raceTypeNmbr});
 }
 
 int cRacesCollection::loadFutureRaces(int raceNmbr) {

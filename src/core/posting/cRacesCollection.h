@@ -33,7 +33,7 @@ public:
 
 private:
     int loadFromResultSet();
-    int loadQuery(const QString& sql);
+    int loadQuery(const QString& sql, const QVariantList& params = {});
 
     IDatabase m_db;
 };

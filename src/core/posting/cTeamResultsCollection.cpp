@@ -179,14 +179,17 @@ bool cTeamResultsCollection::resultsForTeamExists(int leagueNmbr, int teamNmbr) 
     return m_db.OpenResultSet(sql) && !m_db.isEOF();
 }
 
-bool cTeamResultsCollection::resultsForCarExistsAfterDate(int teamNmbr, int carNmbr, const QDate& date) {
-    // Race by race from the date on: the rows are found by race, team and car.
-    const QString sql = QStringLiteral("SELECT *") + QStringLiteral(" FROM races CROSS JOIN team_results") +
-                        QStringLiteral(" WHERE races.race_dt >= ") + sqlDate(date) +
-                        QStringLiteral(" AND team_results.race_nmbr = races.race_nmbr ") +
-                        QStringLiteral(" AND team_results.team_nmbr = %1").arg(teamNmbr) +
-                        QStringLiteral(" AND team_results.car_nmbr = %1").arg(carNmbr) + QStringLiteral(" LIMIT 1");
-    return m_db.OpenResultSet(sql) && !m_db.isEOF();
+bool cTeamResultsCollection::resultsForCarExistsAfterDate(int teamNmbr, int carNmbr, const QDate& date,
+                                                          const QDate& before) {
+    // Race by race from the date on: the rows are found by race, team and car. Asked for every pick
+    // an import ends, so the statement is kept prepared.
+    const QString sql = QStringLiteral("SELECT 1 FROM races CROSS JOIN team_results"
+                                       " WHERE races.race_dt >= ? AND (? IS NULL OR races.race_dt < ?)"
+                                       " AND team_results.race_nmbr = races.race_nmbr"
+                                       " AND team_results.team_nmbr = ? AND team_results.car_nmbr = ? LIMIT 1");
+    // No date compares with nothing (NULL): no race is on or after it.
+    const auto value = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); };
+    return m_db.OpenResultSet(sql, {value(date), value(before), value(before), teamNmbr, carNmbr}) && !m_db.isEOF();
 }
 
 template <class F> int cTeamResultsCollection::sum(int teamNmbr, int carNmbr, F field) const {

@@ -48,7 +48,8 @@ public:
     // std::overflow_error.
     int carriedTotal(int carNmbr, int teamNmbr) const;
     bool resultsForTeamExists(int leagueNmbr, int teamNmbr);
-    bool resultsForCarExistsAfterDate(int teamNmbr, int carNmbr, const QDate& date);
+    // Whether the team scored with the car in a race on or after the date (and before `before`, when given).
+    bool resultsForCarExistsAfterDate(int teamNmbr, int carNmbr, const QDate& date, const QDate& before = QDate());
 
     // Sums over the held rows of a team and car. Kept in 32 bits; beyond that std::overflow_error.
     int sumFastQualBonus(int teamNmbr, int carNmbr) const;

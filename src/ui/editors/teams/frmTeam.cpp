@@ -362,7 +362,7 @@ bool frmTeam::updateTeamCarRows() {
 }
 
 void frmTeam::loadTeamCars() {
-    m_teamSalary = Currency();
+    m_teamSalary = ::teamSalary(m_team->teamNmbr(), today());
     m_holdings = std::make_unique<cTeamCarCollection>();
     m_holdings->loadNoBonus(m_team->teamNmbr());
     const QSignalBlocker quiet(lvwTeamCars);
@@ -391,8 +391,6 @@ void frmTeam::addTeamCarItem(cTeamCar& pick, int position) {
     item->setData(0, StoredActiveRole, pick.active());
     item->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
     lvwTeamCars->addTopLevelItem(item);
-    if (pickCountsInSalary(pick, today()))
-        m_teamSalary += Currency::fromDouble(pick.LockedSalary());
 }
 
 void frmTeam::tabChanged(int index) {

@@ -144,7 +144,7 @@ void frmTeamCar::fillWith(cTeamCar& pick, Currency teamSalary) {
     m_teamSalary = teamSalary;
 
     m_cars.clear();
-    m_cars.load(m_team.raceTypeNmbr(), m_team.carTypeNmbr());
+    loadPickChoices(m_cars, m_team);
     {
         const QSignalBlocker quiet(cmbCarTxt);
         cmbCarTxt->clear();
@@ -265,7 +265,8 @@ bool frmTeamCar::checkTermDt() {
         return false;
     }
     txtTermDt->setText(shortDate(date));
-    const QString refusal = termDtRefusal(m_team.teamNmbr(), m_pick->carNmbr(), date, parseDate(txtEfctvDt->text()));
+    const QString refusal =
+        termDtRefusal(m_team.teamNmbr(), m_pick->carNmbr(), date, parseDate(txtEfctvDt->text()), m_storedEfctvDt);
     if (!refusal.isEmpty()) {
         showValidation(refusal);
         return false;
@@ -302,24 +303,12 @@ bool frmTeamCar::applyChanges() {
         return false;
     const Currency salary = Currency::fromUnits(txtSalary->property("amount").toLongLong());
     if (!m_pick->termDt().isValid()) {
-        for (int row = 0; row < lvwLeagues->topLevelItemCount(); ++row) {
-            if (salary > leagueRowAvailable(lvwLeagues, row) + m_ownSalary) {
-                cLeague league;
-                league.load(leagueRowNmbr(lvwLeagues, row));
-                if (league.salaryCap() > Currency()) {
-                    showValidation(
-                        QStringLiteral("Adding this Car/Driver will exceed at least one Leagues salary Cap."));
-                    return false;
-                }
-            }
-            if (m_group->maxNmbr() >= 0) {
-                cTeamCarCollection inGroup;
-                const int held = inGroup.loadGroup(m_team.teamNmbr(), m_group->groupNmbr()) - (m_ownGroupSlot ? 1 : 0);
-                if (held >= m_group->maxNmbr()) {
-                    showValidation(groupLimitRefusal(m_group->groupName()));
-                    return false;
-                }
-            }
+        const QString refusal = openPickRefusal(
+            m_team.teamNmbr(), m_group->groupNmbr(), salary, [this] { return m_teamSalary - m_ownSalary; },
+            m_ownGroupSlot ? 0 : 1);
+        if (!refusal.isEmpty()) {
+            showValidation(refusal);
+            return false;
         }
     }
 
@@ -329,6 +318,7 @@ bool frmTeamCar::applyChanges() {
         return false;
 
     const Currency added = salary - m_ownSalary;
+    m_teamSalary += added;
     for (int row = 0; row < lvwLeagues->topLevelItemCount(); ++row) {
         cLeague league;
         league.load(leagueRowNmbr(lvwLeagues, row));
@@ -377,7 +367,7 @@ bool frmTeamCar::checkDatesOnStore() {
         termDt = parseDate(txtTermDt->text());
         if (!termDt.isValid())
             return refuse(dateRefusal(QStringLiteral("Invalid Entry")), txtTermDt);
-        const QString refusal = termDtRefusal(m_team.teamNmbr(), m_pick->carNmbr(), termDt, efctvDt);
+        const QString refusal = termDtRefusal(m_team.teamNmbr(), m_pick->carNmbr(), termDt, efctvDt, m_storedEfctvDt);
         if (!refusal.isEmpty())
             return refuse(refusal, txtTermDt);
     }

@@ -1,7 +1,6 @@
 #include "editors/teams/frmTeamCarMultiple.h"
 
 #include "data/Feedback.h"
-#include "data/cGroup.h"
 #include "data/cLeague.h"
 #include "data/cTeamCar.h"
 #include "editors/teams/LeagueSalaryList.h"
@@ -88,7 +87,7 @@ void frmTeamCarMultiple::fillWith(cTeam& team, Currency teamSalary) {
     m_team = team;
     m_teamSalary = teamSalary;
     m_cars.clear();
-    m_cars.load(team.raceTypeNmbr(), team.carTypeNmbr());
+    loadPickChoices(m_cars, team);
     QList<QPair<QString, int>> items;
     for (const cCar& car : m_cars)
         items.append({carDisplay(car), car.carNmbr()});
@@ -204,15 +203,9 @@ bool frmTeamCarMultiple::addTeamCars() {
     }
     if (!checkRowsOnStore())
         return false;
-    for (int i = 0; i < lvwLeagues->topLevelItemCount(); ++i) {
-        if (total > leagueRowAvailable(lvwLeagues, i)) {
-            cLeague league;
-            league.load(leagueRowNmbr(lvwLeagues, i));
-            if (league.salaryCap() > Currency()) {
-                showPlainBox(QStringLiteral("Adding these cars/drivers will exceed at least one leagues salary cap."));
-                return false;
-            }
-        }
+    if (exceedsSalaryCap(m_team.teamNmbr(), m_teamSalary, total)) {
+        showPlainBox(QStringLiteral("Adding these cars/drivers will exceed at least one leagues salary cap."));
+        return false;
     }
     Currency stored;
     bool allStored = true;
@@ -234,6 +227,7 @@ bool frmTeamCarMultiple::addTeamCars() {
         }
     }
     // What was stored now counts against the capped leagues for the rows still to come.
+    m_teamSalary += stored;
     for (int i = 0; i < lvwLeagues->topLevelItemCount() && stored > Currency(); ++i) {
         cLeague league;
         league.load(leagueRowNmbr(lvwLeagues, i));
@@ -290,9 +284,6 @@ bool frmTeamCarMultiple::checkRowsOnStore() {
             return refuse(refusal, row, EfctvDtColumn);
     }
 
-    // As in the single pick editor, the limits hold for a team that plays in a league.
-    if (lvwLeagues->topLevelItemCount() == 0)
-        return true;
     std::map<int, int> openRowsOfGroup;
     for (int row : rows) {
         if (!m_grid->text(row, TermDtColumn).trimmed().isEmpty())
@@ -303,13 +294,8 @@ bool frmTeamCarMultiple::checkRowsOnStore() {
             if (car.carNmbr() == carNmbr)
                 groupNmbr = car.groupNmbr();
         const int count = ++openRowsOfGroup[groupNmbr];
-        cGroup group;
-        group.load(groupNmbr);
-        if (group.maxNmbr() < 0)
-            continue;
-        cTeamCarCollection inGroup;
-        if (inGroup.loadGroup(m_team.teamNmbr(), groupNmbr) + count > group.maxNmbr()) {
-            showValidation(groupLimitRefusal(group.groupName()));
+        if (const QString refusal = groupLimitRefusal(m_team.teamNmbr(), groupNmbr, count); !refusal.isEmpty()) {
+            showValidation(refusal);
             return refuseCell(row, EfctvDtColumn);
         }
     }
