@@ -147,8 +147,7 @@ frmReportDetails::frmReportDetails(QWidget* parent)
     connect(m_tabs, &QTabWidget::currentChanged, this, &frmReportDetails::tabChanged);
     installTabSwitchKeys(m_tabs);
     connect(m_ok, &QPushButton::clicked, this, &frmReportDetails::okClicked);
-    connect(m_cancel, &QPushButton::clicked, this, &frmReportDetails::cancelClicked);
-    makeEscapeAndCloseBoxCancel(this, m_cancel);
+    connect(m_cancel, &QPushButton::clicked, this, &frmReportDetails::reject);
     connect(m_apply, &QPushButton::clicked, this, &frmReportDetails::saveCurrentTab);
     m_reports->setObjectName(QStringLiteral("cmbReports"));
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
@@ -289,8 +288,7 @@ void frmReportDetails::okClicked() {
     accept();
 }
 
-// Yes saves and stays open: the user sees the outcome, and the next Cancel closes.
-void frmReportDetails::cancelClicked() {
+void frmReportDetails::reject() {
     switch (askSaveChanges()) {
     case AnswerCancel:
         return;
@@ -298,7 +296,7 @@ void frmReportDetails::cancelClicked() {
         saveCurrentTab();
         return;
     default:
-        reject();
+        done(Rejected);
     }
 }
 
