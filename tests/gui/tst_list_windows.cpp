@@ -3,8 +3,12 @@
 #include "ScopedLocale.h"
 #include "data/cCar.h"
 #include "data/cLeague.h"
+#include "data/cScoringType.h"
 #include "data/cTeam.h"
 #include "editors/races/frmRace.h"
+#include "editors/races/frmScoring.h"
+#include "editors/teams/frmLeague.h"
+#include "editors/teams/frmTeam.h"
 #include "posting/cRaces.h"
 #include "reports/generators/ReportPipeline.h"
 #include "shell/Commands.h"
@@ -33,7 +37,7 @@ private slots:
     void init();
     void cleanup();
 
-    void carsSortByNumberAndSelectTheFirstRow();
+    void carsSortByNumberAndHighlightThePanelsCar();
     void sortColumnSurvivesDisplay();
     void raceDateSortsByTheHiddenColumn();
     void datesSortByDayInEitherLocale_data();
@@ -47,6 +51,7 @@ private slots:
     void viewModesFollowListViewMode_data();
     void viewModesFollowListViewMode();
     void keysAndMouseRunTheCommands();
+    void theKeysKeepTheirPlaceAfterInsertAndDelete();
     void aNewRaceIsSelectedOnceAdded();
     void screenshots();
 
@@ -82,7 +87,7 @@ void ListWindowsTest::cleanup() {
     m_data.reset();
 }
 
-void ListWindowsTest::carsSortByNumberAndSelectTheFirstRow() {
+void ListWindowsTest::carsSortByNumberAndHighlightThePanelsCar() {
     addCar({.nmbr = 500,
             .txt = "9",
             .owner = "Owner",
@@ -116,8 +121,8 @@ void ListWindowsTest::carsSortByNumberAndSelectTheFirstRow() {
     frmDisplayCars* w = carsWindow();
     QVERIFY(w);
     QCOMPARE(column(w, 0), QStringList({"9", "10", "24", "Top Bonus"}));
-    QCOMPARE(w->selectedDisplayRow(), 0);
-    QCOMPARE(w->selectedCar()->carNmbr(), 500);
+    // Its panel holds a new entry: no row is highlighted for Return and Delete to act on.
+    QCOMPARE(w->selectedDisplayRow(), -1);
     QCOMPARE(w->displayedText(0, 5), QStringLiteral("$1,500.00"));
     QCOMPARE(w->displayedText(3, 6), QStringLiteral("Lakeshore Series"));
     // Amounts by size, not by their text ("$1,500.00" < "$12,000.00" < "$900.00").
@@ -126,6 +131,7 @@ void ListWindowsTest::carsSortByNumberAndSelectTheFirstRow() {
 
     displayCars(501);
     QCOMPARE(w->selectedCar()->carNmbr(), 501);
+    QCOMPARE(w->panelCar().carNmbr(), 501);
     QCOMPARE(carsWindow(), w);
 }
 
@@ -454,6 +460,74 @@ void ListWindowsTest::keysAndMouseRunTheCommands() {
     QCOMPARE(ui().boxes[0].text, QStringLiteral("Are you sure you want to delete Race?"));
     QCOMPARE(ui().boxes[0].title, QStringLiteral("Finale"));
     QCOMPARE(TestDataFile::count("SELECT count(*) FROM races"), 3);
+}
+
+namespace {
+
+// In a list of three or more rows: End, then Insert and Escape in the editor (nothing made) leave the
+// last row highlighted; Up and Delete (answered Yes) highlight the row that took the deleted one's
+// place, and Up goes on from there.
+template <class Editor, class Object>
+void keysKeepTheirPlace(ListWindow* w, std::function<void(Object&)>& edit, RecordingUi& ui) {
+    edit = [w](Object& object) {
+        Editor editor(w);
+        editor.showWith(object);
+    };
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w, kWindowWait));
+    w->takeKeys();
+    const auto press = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        settle();
+    };
+    const int last = w->rowCount() - 1;
+    press(Qt::Key_End);
+    QCOMPARE(w->selectedDisplayRow(), last);
+    const QString lastName = w->displayedText(last, 0) + w->displayedText(last, 2);
+    bool escaped = false;
+    whileModal<Editor>([&escaped](Editor*) {
+        escaped = true;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    press(Qt::Key_Insert);
+    QVERIFY(escaped);
+    QTRY_COMPARE(QApplication::focusWidget(), w->currentView());
+    QCOMPARE(w->selectedDisplayRow(), last);
+
+    press(Qt::Key_Up);
+    ui.clear();
+    ui.answers = {AnswerYes};
+    press(Qt::Key_Delete);
+    QCOMPARE(ui.boxes.size(), 1);
+    QCOMPARE(w->rowCount(), last);
+    QCOMPARE(w->selectedDisplayRow(), last - 1);
+    QCOMPARE(w->displayedText(last - 1, 0) + w->displayedText(last - 1, 2), lastName);
+    press(Qt::Key_Up);
+    QCOMPARE(w->selectedDisplayRow(), last - 2);
+    edit = nullptr;
+}
+
+} // namespace
+
+void ListWindowsTest::theKeysKeepTheirPlaceAfterInsertAndDelete() {
+    for (int i = 0; i < 3; ++i) {
+        addTeam({.nmbr = 500 + i, .name = QStringLiteral("Team %1").arg(i), .owner = "Owner"});
+        addRace({.nmbr = 500 + i,
+                 .name = QStringLiteral("Race %1").arg(i),
+                 .track = "Track",
+                 .date = QStringLiteral("2024-0%1-01").arg(i + 1),
+                 .status = 1});
+        addLeague({.nmbr = 500 + i, .name = QStringLiteral("League %1").arg(i), .shortName = "L"});
+        addScoringType({.nmbr = 500 + i, .name = QStringLiteral("Zz Method %1").arg(i)});
+    }
+    displayTeams(QString());
+    keysKeepTheirPlace<frmTeam>(teamsWindow(), commands().editTeam, ui());
+    displayRaces(QString());
+    keysKeepTheirPlace<frmRace>(racesWindow(), commands().editRace, ui());
+    displayLeagues(-1);
+    keysKeepTheirPlace<frmLeague>(leaguesWindow(), commands().editLeague, ui());
+    displayScoring(QString());
+    keysKeepTheirPlace<frmScoring>(scoringWindow(), commands().editScoring, ui());
 }
 
 // A race added through the race window is the row selected afterwards, as a new entry of the

@@ -1124,6 +1124,10 @@ private slots:
         frmDisplayCars* cars = carsWindow();
         QVERIFY(cars);
         QTRY_COMPARE(QApplication::focusWidget(), cars->detailsView());
+        // No row is highlighted while the panel holds a new entry; the first Down highlights the first.
+        QVERIFY(!cars->selectedCar());
+        press(Qt::Key_Down);
+        QCOMPARE(cars->panelCar().carNmbr(), 500);
         press(Qt::Key_Down);
         QCOMPARE(cars->panelCar().carNmbr(), 501);
 

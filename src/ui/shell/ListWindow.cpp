@@ -297,6 +297,31 @@ void ListWindow::refresh() {
         currentView()->scrollTo(currentView()->currentIndex());
 }
 
+void ListWindow::showAgain() {
+    refresh();
+    setView();
+    showWindow();
+    bringForward();
+}
+
+void ListWindow::stayOn(int number) {
+    if (selectedObject() >= 0)
+        return;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        if (m_model->number(row) == number) {
+            selectObject(row);
+            currentView()->scrollTo(m_details->selectionModel()->currentIndex());
+            return;
+        }
+}
+
+void ListWindow::highlightPlace(int displayRow) {
+    if (displayRow < 0 || rowCount() == 0)
+        return;
+    highlightRow(std::min(displayRow, rowCount() - 1));
+    currentView()->scrollTo(m_details->selectionModel()->currentIndex());
+}
+
 void ListWindow::beginFill(const QList<Column>& columns) {
     // Whatever is read from here on is at least as new as every change noted so far.
     m_readAt = dataChanges().serial();
@@ -404,11 +429,7 @@ void ListWindow::endFill(int selected, bool selectFirst) {
     if (selected >= 0)
         selectObject(selected);
     setView();
-    if (!isVisible()) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->show();
-        show();
-    }
+    showWindow();
     if (selectFirst && rowCount() > 0)
         highlightRow(0);
     const QModelIndex current = m_details->selectionModel()->currentIndex();
@@ -434,6 +455,14 @@ void ListWindow::selectObject(int objectIndex) {
         highlightRow(index.row());
 }
 
+void ListWindow::showWindow() {
+    if (isVisible())
+        return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->show();
+    show();
+}
+
 void ListWindow::bringForward() {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         if (QMdiArea* area = sub->mdiArea())
@@ -448,6 +477,14 @@ void ListWindow::bringForward() {
 
 bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+    case QEvent::FocusIn:
+        // With no row highlighted the view would make its first row current as it takes the keys: a
+        // frame on a row nothing acts on, from which the first Down would skip to the second row.
+        if (auto* view = qobject_cast<QAbstractItemView*>(watched); view && selectedDisplayRow() < 0) {
+            const QScopedValueRollback<bool> quiet(m_quiet, true);
+            view->setCurrentIndex(QModelIndex());
+        }
+        break;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {
