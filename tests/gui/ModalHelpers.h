@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QMessageBox>
@@ -81,6 +82,16 @@ template <class W> void whileModal(std::function<void(W*)> f) {
         if (open && open->isVisible())
             open->done(0);
     });
+}
+
+// The Menu key as Qt delivers it: the key, then a context menu request from the keyboard to the widget
+// with the focus, placed where that widget's cursor is (an item view's current cell).
+inline void pressMenuKey() {
+    QWidget* w = QApplication::focusWidget();
+    QTest::keyClick(w, Qt::Key_Menu);
+    const QPoint pos = w->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, pos, w->mapToGlobal(pos));
+    QApplication::sendEvent(w, &event);
 }
 
 inline void settle() {
@@ -178,10 +189,18 @@ inline void answerNextBox(QMessageBox::StandardButton button, QString* shown = n
         box->activateWindow();
         if (!QTest::qWaitForWindowActive(box, kWindowWait))
             QTest::qFail("the message box did not become active", __FILE__, __LINE__);
+        // The window can be active a moment before the focus is in it: the key must not reach the field
+        // of the window below.
+        const auto focusInBox = [box] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus && focus->window() == box ? focus : nullptr;
+        };
+        for (QDeadlineTimer focusWait(kWindowWait); !focusInBox() && !focusWait.hasExpired();)
+            QTest::qWait(10);
         QAbstractButton* b = box->button(button);
         const QString caption = b ? b->text() : QString();
         const qsizetype amp = caption.indexOf(QLatin1Char('&'));
-        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+        QWidget* focus = focusInBox() ? focusInBox() : box;
         if (amp >= 0 && amp + 1 < caption.size())
             QTest::keyClick(focus, caption.at(amp + 1).toLower().toLatin1());
         if (box->isVisible() && b)

@@ -425,7 +425,11 @@ void ListWindowsTest::viewModesFollowListViewMode() {
 
 void ListWindowsTest::keysAndMouseRunTheCommands() {
     QList<EntityKind> popups;
-    commands().popupEntityMenu = [&popups](EntityKind kind, const QPoint&) { popups << kind; };
+    QList<QPoint> poppedAt;
+    commands().popupEntityMenu = [&popups, &poppedAt](EntityKind kind, const QPoint& at) {
+        popups << kind;
+        poppedAt << at;
+    };
     addRace({.nmbr = 500, .name = "Opener", .track = "Track 500", .date = "2024-02-18", .status = 1});
     addRace({.nmbr = 501, .name = "Midseason", .track = "Track 501", .date = "2024-06-02", .status = 1});
     addRace({.nmbr = 502, .name = "Finale", .track = "Track 502", .date = "2024-11-10", .status = 1});
@@ -442,8 +446,23 @@ void ListWindowsTest::keysAndMouseRunTheCommands() {
     commands().editRace = nullptr;
     QCOMPARE(edited, 3);
 
-    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, view->visualRect(view->model()->index(0, 2)).center());
+    // The pop-up menu: the right button (through the window, where Qt turns it into a request for the
+    // menu) at the pointer; the Menu key and Shift+F10 at the highlighted row.
+    QVERIFY(activeNow(w));
+    const QPoint pointer = view->visualRect(view->model()->index(0, 2)).center();
+    QTest::mouseClick(w->windowHandle(), Qt::RightButton, {}, view->viewport()->mapTo(w, pointer));
     QCOMPARE(popups, QList<EntityKind>({EntityKind::Race}));
+    QCOMPARE(poppedAt.last(), view->viewport()->mapToGlobal(pointer));
+    view->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    const QRect lastRow =
+        view->visualRect(view->model()->index(2, 1)).united(view->visualRect(view->model()->index(2, 5)));
+    pressMenuKey();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+    QCOMPARE(popups, QList<EntityKind>({EntityKind::Race, EntityKind::Race, EntityKind::Race}));
+    for (const QPoint& at : {poppedAt[1], poppedAt[2]})
+        QVERIFY(lastRow.contains(view->viewport()->mapFromGlobal(at)));
+    QCOMPARE(w->selectedDisplayRow(), 2);
 
     // The keys move the highlight itself, in a list view and in the details (first column hidden).
     w->setView(2);

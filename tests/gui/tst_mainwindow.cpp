@@ -636,6 +636,30 @@ private slots:
         QVERIFY(!m_main->prepareTreePopup(tree->visualItemRect(nodeWithTag(tree, "ADMINISTRATION ROOT")).center()));
         QVERIFY(!m_main->prepareTreePopup(QPoint(5, tree->viewport()->height() - 2)));
 
+        // The Menu key and Shift+F10 open it at the highlighted node; the right button (through the window,
+        // where Qt turns it into a request for the menu) at the node under the pointer, not selecting it.
+        QVERIFY(activeNow(m_main.get()));
+        tree->setFocus();
+        for (Qt::Key key : {Qt::Key_Home, Qt::Key_Down, Qt::Key_Down})
+            QTest::keyClick(QApplication::focusWidget(), key);
+        QTreeWidgetItem* leagues = nodeWithTag(tree, "LEAGUES ROOT");
+        QCOMPARE(tree->currentItem(), leagues);
+        const auto popsUp = [](QMenu* expected, const QPoint& near) {
+            QTRY_COMPARE(QApplication::activePopupWidget(), expected);
+            QVERIFY(expected->geometry().contains(near + QPoint(2, 2)));
+            expected->close();
+        };
+        const QPoint leaguesAt = tree->viewport()->mapToGlobal(tree->visualItemRect(leagues).center());
+        pressMenuKey();
+        popsUp(m_main->entityMenu(Entity::League), leaguesAt);
+        QTRY_COMPARE(QApplication::focusWidget(), tree);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+        popsUp(m_main->entityMenu(Entity::League), leaguesAt);
+        const QPoint racesAt = tree->visualItemRect(nodeWithTag(tree, "RACES ROOT")).center();
+        QTest::mouseClick(m_main->windowHandle(), Qt::RightButton, {}, tree->viewport()->mapTo(m_main.get(), racesAt));
+        popsUp(m_main->entityMenu(Entity::Race), tree->viewport()->mapToGlobal(racesAt));
+        QCOMPARE(tree->currentItem(), leagues);
+
         // The pop-up entries run the entity commands.
         m_main->action("mnuScoringNew")->trigger();
         m_main->action("mnuTeamDesign")->setEnabled(true);
@@ -1103,7 +1127,7 @@ private slots:
                                  MsgButtons::YesNoCancel),
                  AnswerNo);
         captions.sort();
-        QCOMPARE(captions, QStringList({"&No", "&Yes", "Cancel"}));
+        QCOMPARE(captions, QStringList({"&Cancel", "&No", "&Yes"}));
     }
 
     // Switched away from and back to with the View menu's keys, the Cars/Drivers list highlights the

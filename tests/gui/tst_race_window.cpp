@@ -937,6 +937,22 @@ private slots:
                  QStringLiteral("2024-03-22"));
         // The refused text is selected in the box, so the next keys replace it.
         QTRY_COMPARE(box->selectedText(), box->text());
+        // Left by a click on the Results tab, it is refused the same way: the tab stays, and the keys
+        // are back in the box once its box (a real one) is answered.
+        QTabBar* bar = tabs()->tabBar();
+        QString refusal;
+        {
+            RealMessageBoxes boxes(&ui());
+            answerNextBox(QMessageBox::Ok, &refusal);
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(frmRace::TabResults).center());
+            QTRY_VERIFY(!refusal.isEmpty() && !qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
+        }
+        // Offscreen, with no window manager, no window gets the activation back from the box.
+        QVERIFY(QApplication::focusWidget() || activeNow(m_w.get()));
+        QVERIFY(refusal.startsWith(QStringLiteral("Invalid Entry")));
+        QCOMPARE(tabs()->currentIndex(), int(frmRace::TabRace));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box, kWindowWait);
+        QTRY_COMPARE(box->selectedText(), wrongOrder);
         ui().clear();
         QTest::keyClicks(QApplication::focusWidget(), typed);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -35,17 +35,23 @@ class SelectAllFilter : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn) {
-            // Deferred: a mouse click places the cursor after the focus arrives and would undo it.
-            QPointer<QLineEdit> box = qobject_cast<QLineEdit*>(watched);
-            QMetaObject::invokeMethod(
-                watched,
-                [box] {
-                    if (box && box->hasFocus())
-                        box->selectAll();
-                },
-                Qt::QueuedConnection);
-        }
+        if (event->type() != QEvent::FocusIn)
+            return false;
+        // The focus coming back with the window (a question answered Cancel, another program left) or
+        // from a pop-up finds the box as it was left, caret and selection: the next key goes on with
+        // the edit rather than replacing it.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        // Deferred: a mouse click places the cursor after the focus arrives and would undo it.
+        QPointer<QLineEdit> box = qobject_cast<QLineEdit*>(watched);
+        QMetaObject::invokeMethod(
+            watched,
+            [box] {
+                if (box && box->hasFocus())
+                    box->selectAll();
+            },
+            Qt::QueuedConnection);
         return false;
     }
 };
@@ -148,6 +154,9 @@ EditorDialog::EditorDialog(QWidget* parent) : QDialog(parent) {
     m_apply->setObjectName(QStringLiteral("cmdApply"));
     m_ok->setDefault(true);
     m_apply->setEnabled(false);
+    // A click on Cancel leaves the focus in the field: a save question answered Cancel gives the keys
+    // back to the edit where it stood. Tab still reaches the button.
+    m_cancel->setFocusPolicy(Qt::TabFocus);
     skipLeaveChecks(m_cancel);
     m_buttons = new QHBoxLayout;
     m_buttons->addStretch(1);
@@ -256,7 +265,9 @@ void EditorDialog::focusIntoTab(QTabWidget* tabs) {
             QWidget* page = watched ? watched->currentWidget() : nullptr;
             if (!page || !isVisible())
                 return;
-            QWidget* focus = QApplication::focusWidget();
+            // The window's own focus: while a box refusing the switch has just closed, the window may
+            // not have the activation back yet, and its refused field is already the one to get it.
+            QWidget* focus = focusWidget();
             // The page itself takes the focus when none of its fields could (a disabled frame).
             const bool inField =
                 focus && focus != page && page->isAncestorOf(focus) && (focus->focusPolicy() & Qt::TabFocus);

@@ -79,9 +79,13 @@ QTreeWidgetItem* ReferenceListDialog::appendRow(const QStringList& visibleTexts,
 void ReferenceListDialog::finishRows(QTreeWidgetItem* chosen, int place) {
     m_list->sortItems(1, Qt::AscendingOrder);
     const int last = m_list->topLevelItemCount() - 1;
-    m_list->setCurrentItem(chosen ? chosen : m_list->topLevelItem(std::clamp(place, 0, std::max(last, 0))));
-    if (m_list->currentItem())
-        m_list->scrollToItem(m_list->currentItem());
+    QTreeWidgetItem* item = chosen ? chosen : m_list->topLevelItem(std::clamp(place, 0, std::max(last, 0)));
+    if (!item)
+        return;
+    // Current in the first column shown: in the hidden one the arrows would move the frame on from
+    // it and leave the highlight behind, and Delete would act on a row not highlighted.
+    m_list->setCurrentItem(item, 1);
+    m_list->scrollToItem(item);
 }
 
 int ReferenceListDialog::chosenPlace() const {

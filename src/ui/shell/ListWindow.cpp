@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QStackedWidget>
 #include <QTreeView>
@@ -85,6 +86,15 @@ protected:
 
 } // namespace
 
+void addShiftF10MenuKey(QAbstractItemView* view) {
+    auto* key = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), view);
+    key->setContext(Qt::WidgetShortcut);
+    QObject::connect(key, &QShortcut::activated, view, [view] {
+        // Where Qt puts the menu for the Menu key: the middle of the current cell, in the viewport.
+        emit view->customContextMenuRequested(view->visualRect(view->currentIndex()).center());
+    });
+}
+
 ListWindow::ListWindow(EntityKind kind, QWidget* parent) : QWidget(parent), m_kind(kind) {
     m_model = new ListRowsModel(kindIcon(kind), this);
     m_proxy = new ValueSortProxy(this);
@@ -120,6 +130,11 @@ ListWindow::ListWindow(EntityKind kind, QWidget* parent) : QWidget(parent), m_ki
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
         connect(view, &QAbstractItemView::clicked, this, [this] { rowChosen(); });
+        // The right button, the Menu key and Shift+F10 open the kind's pop-up menu.
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [this, view](const QPoint& pos) { popupEntityMenu(m_kind, view->viewport()->mapToGlobal(pos)); });
+        addShiftF10MenuKey(view);
     }
     // However the user moves the highlight (keys, a typed number, a click, a drag), the row is chosen
     // here; the fills and refreshes move it for the program and stay quiet.
@@ -515,14 +530,6 @@ bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         break;
-    case QEvent::MouseButtonRelease: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::RightButton) {
-            popupEntityMenu(m_kind, mouse->globalPosition().toPoint());
-            return true;
-        }
-        break;
-    }
     default:
         break;
     }

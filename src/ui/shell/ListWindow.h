@@ -22,6 +22,10 @@ class QTreeView;
 class QAbstractItemView;
 class QVBoxLayout;
 
+// Shift+F10 asks for the view's context menu (customContextMenuRequested) at its current row, as the
+// Menu key does through Qt; a right click asks for it at the pointer.
+void addShiftF10MenuKey(QAbstractItemView* view);
+
 // The one pattern behind the five list windows: a model of one row per entity, shown in one of
 // the four view modes of listViewMode, sorted ascending by the values of the clicked column:
 // dates by day, numbers by size, other text with letter case ignored. Each row knows its entity

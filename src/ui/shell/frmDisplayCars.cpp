@@ -89,6 +89,9 @@ QWidget* frmDisplayCars::buildPanel() {
     cmdUpdate = button("cmdUpdate", QStringLiteral("&Update"), &frmDisplayCars::cmdUpdate_Click);
     cmdDelete = button("cmdDelete", QStringLiteral("&Delete"), &frmDisplayCars::cmdDelete_Click);
     cmdCancel = button("cmdCancel", QStringLiteral("&Cancel"), &frmDisplayCars::cmdCancel_Click);
+    // As an editor's Cancel: a click leaves the focus in the field, so a save question answered Cancel
+    // gives the keys back to the edit where it stood.
+    cmdCancel->setFocusPolicy(Qt::TabFocus);
 
     auto label = [](const char* text, QWidget* buddy) {
         auto* l = new QLabel(QLatin1String(text));
