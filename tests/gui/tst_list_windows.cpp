@@ -52,6 +52,7 @@ private slots:
     void viewModesFollowListViewMode();
     void keysAndMouseRunTheCommands();
     void theKeysKeepTheirPlaceAfterInsertAndDelete();
+    void leaguesAndScoringUpdateOnReturnAndDoubleClick();
     void aNewRaceIsSelectedOnceAdded();
     void screenshots();
 
@@ -547,6 +548,57 @@ void ListWindowsTest::theKeysKeepTheirPlaceAfterInsertAndDelete() {
     keysKeepTheirPlace<frmLeague>(leaguesWindow(), commands().editLeague, ui());
     displayScoring(QString());
     keysKeepTheirPlace<frmScoring>(scoringWindow(), commands().editScoring, ui());
+}
+
+namespace {
+
+// Return opens the editor on the highlighted row, a double-click on the row clicked; each time on
+// the entity as stored now (what `stored` changes in the data file first), and the row acted on stays
+// highlighted afterwards.
+template <class Object>
+void updateOnReturnAndDoubleClick(ListWindow* w, std::function<void(Object&)>& edit,
+                                  std::function<QString(const Object&)> shown, const QString& stored) {
+    QStringList opened;
+    edit = [&opened, shown](Object& object) { opened << shown(object); };
+    QVERIFY(activeNow(w));
+    w->takeKeys();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    const int last = w->rowCount() - 1;
+    TestDataFile::exec(stored);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    // Through the window, as a person's double-click comes: press, release, and the second press
+    // turned into a double-click.
+    QAbstractItemView* view = w->currentView();
+    const QPoint first = view->visualRect(view->model()->index(0, 0)).center();
+    QTest::mouseDClick(w->windowHandle(), Qt::LeftButton, {}, view->viewport()->mapTo(w, first));
+    edit = nullptr;
+    QCOMPARE(opened, QStringList({"changed since " + w->displayedText(last, 0), w->displayedText(0, 0)}));
+    QCOMPARE(w->selectedDisplayRow(), 0);
+}
+
+} // namespace
+
+void ListWindowsTest::leaguesAndScoringUpdateOnReturnAndDoubleClick() {
+    for (int i = 0; i < 3; ++i) {
+        addLeague({.nmbr = 500 + i, .name = QStringLiteral("League %1").arg(i), .shortName = "L"});
+        addScoringType({.nmbr = 500 + i, .name = QStringLiteral("Zz Method %1").arg(i)});
+    }
+    displayLeagues(-1);
+    updateOnReturnAndDoubleClick<cLeague>(
+        leaguesWindow(), commands().editLeague,
+        [](const cLeague& league) {
+            return (league.leagueShortName() == QLatin1String("Now") ? QStringLiteral("changed since ") : QString()) +
+                   league.leagueName();
+        },
+        QStringLiteral("UPDATE leagues SET league_short_name = 'Now' WHERE league_nmbr = 502"));
+    displayScoring(QString());
+    updateOnReturnAndDoubleClick<cScoringType>(
+        scoringWindow(), commands().editScoring,
+        [](const cScoringType& method) {
+            return (method.fastQualBonus() == 9 ? QStringLiteral("changed since ") : QString()) +
+                   method.scoringTypeName();
+        },
+        QStringLiteral("UPDATE scoring_type SET fast_qual_bonus = 9 WHERE scoring_type_nmbr = 502"));
 }
 
 // A race added through the race window is the row selected afterwards, as a new entry of the
