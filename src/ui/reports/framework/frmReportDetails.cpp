@@ -112,6 +112,9 @@ frmReportDetails::frmReportDetails(QWidget* parent)
     m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     m_apply = new QPushButton(QStringLiteral("&Apply"), this);
     m_ok->setDefault(true);
+    // As an editor's Cancel: a click leaves the focus in the field, so a save question answered Cancel
+    // gives the keys back to the edit where it stood.
+    m_cancel->setFocusPolicy(Qt::TabFocus);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_ok);
