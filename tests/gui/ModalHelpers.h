@@ -189,18 +189,10 @@ inline void answerNextBox(QMessageBox::StandardButton button, QString* shown = n
         box->activateWindow();
         if (!QTest::qWaitForWindowActive(box, kWindowWait))
             QTest::qFail("the message box did not become active", __FILE__, __LINE__);
-        // The window can be active a moment before the focus is in it: the key must not reach the field
-        // of the window below.
-        const auto focusInBox = [box] {
-            QWidget* focus = QApplication::focusWidget();
-            return focus && focus->window() == box ? focus : nullptr;
-        };
-        for (QDeadlineTimer focusWait(kWindowWait); !focusInBox() && !focusWait.hasExpired();)
-            QTest::qWait(10);
         QAbstractButton* b = box->button(button);
         const QString caption = b ? b->text() : QString();
         const qsizetype amp = caption.indexOf(QLatin1Char('&'));
-        QWidget* focus = focusInBox() ? focusInBox() : box;
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : box;
         if (amp >= 0 && amp + 1 < caption.size())
             QTest::keyClick(focus, caption.at(amp + 1).toLower().toLatin1());
         if (box->isVisible() && b)

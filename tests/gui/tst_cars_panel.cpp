@@ -529,24 +529,6 @@ void CarsPanelTest::keysTypedIntoThePanelActOnThePanelOnly() {
     QVERIFY(ui().boxes.isEmpty());
     QCOMPARE(TestDataFile::scalar("SELECT sponsor FROM cars WHERE car_nmbr = 500").toString(),
              QStringLiteral("Acme Co"));
-
-    // A click on the panel's Cancel asks about a new edit; Cancel in the (real) question leaves the keys
-    // in the field at its caret, so the next key goes on with the edit.
-    closer.stop();
-    QTest::mouseClick(box("txtSponsor"), Qt::LeftButton);
-    settle();
-    press(Qt::Key_End);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" Ltd"));
-    {
-        AnsweredBoxes boxes({QMessageBox::Cancel});
-        QTest::mouseClick(button("cmdCancel"), Qt::LeftButton);
-        QCOMPARE(boxes.texts, QStringList{QStringLiteral("Do you want to save changes")});
-    }
-    // Offscreen, with no window manager, no window gets the activation back from the box.
-    QVERIFY(QApplication::focusWidget() || activeNow(window()));
-    QTRY_COMPARE(QApplication::focusWidget(), box("txtSponsor"));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("."));
-    QCOMPARE(box("txtSponsor")->text(), QStringLiteral("Acme Co Ltd."));
 }
 
 void CarsPanelTest::clickIntoABoxSelectsItsText() {

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 #include <memory>
@@ -51,8 +52,7 @@ private slots:
     void viewModesFollowListViewMode_data();
     void viewModesFollowListViewMode();
     void keysAndMouseRunTheCommands();
-    void theKeysKeepTheirPlaceAfterInsertAndDelete();
-    void leaguesAndScoringUpdateOnReturnAndDoubleClick();
+    void theCommandsKeepTheirRowInEveryList();
     void aNewRaceIsSelectedOnceAdded();
     void screenshots();
 
@@ -425,12 +425,8 @@ void ListWindowsTest::viewModesFollowListViewMode() {
 }
 
 void ListWindowsTest::keysAndMouseRunTheCommands() {
-    QList<EntityKind> popups;
-    QList<QPoint> poppedAt;
-    commands().popupEntityMenu = [&popups, &poppedAt](EntityKind kind, const QPoint& at) {
-        popups << kind;
-        poppedAt << at;
-    };
+    QList<QPair<EntityKind, QPoint>> popups;
+    commands().popupEntityMenu = [&popups](EntityKind kind, const QPoint& at) { popups.append({kind, at}); };
     addRace({.nmbr = 500, .name = "Opener", .track = "Track 500", .date = "2024-02-18", .status = 1});
     addRace({.nmbr = 501, .name = "Midseason", .track = "Track 501", .date = "2024-06-02", .status = 1});
     addRace({.nmbr = 502, .name = "Finale", .track = "Track 502", .date = "2024-11-10", .status = 1});
@@ -452,18 +448,16 @@ void ListWindowsTest::keysAndMouseRunTheCommands() {
     QVERIFY(activeNow(w));
     const QPoint pointer = view->visualRect(view->model()->index(0, 2)).center();
     QTest::mouseClick(w->windowHandle(), Qt::RightButton, {}, view->viewport()->mapTo(w, pointer));
-    QCOMPARE(popups, QList<EntityKind>({EntityKind::Race}));
-    QCOMPARE(poppedAt.last(), view->viewport()->mapToGlobal(pointer));
     view->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-    const QRect lastRow =
-        view->visualRect(view->model()->index(2, 1)).united(view->visualRect(view->model()->index(2, 5)));
     pressMenuKey();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
-    QCOMPARE(popups, QList<EntityKind>({EntityKind::Race, EntityKind::Race, EntityKind::Race}));
-    for (const QPoint& at : {poppedAt[1], poppedAt[2]})
-        QVERIFY(lastRow.contains(view->viewport()->mapFromGlobal(at)));
-    QCOMPARE(w->selectedDisplayRow(), 2);
+    const QRect lastRow =
+        view->visualRect(view->model()->index(2, 1)).united(view->visualRect(view->model()->index(2, 5)));
+    QCOMPARE(popups.size(), 3);
+    QCOMPARE(popups[0], qMakePair(EntityKind::Race, view->viewport()->mapToGlobal(pointer)));
+    for (const auto& [kind, at] : {popups[1], popups[2]})
+        QVERIFY(kind == EntityKind::Race && lastRow.contains(view->viewport()->mapFromGlobal(at)));
 
     // The keys move the highlight itself, in a list view and in the details (first column hidden).
     w->setView(2);
@@ -484,44 +478,50 @@ void ListWindowsTest::keysAndMouseRunTheCommands() {
 
 namespace {
 
-// In a list of three or more rows: End, then Insert and Escape in the editor (nothing made) leave the
-// last row highlighted; Up and Delete (answered Yes) highlight the row that took the deleted one's
-// place, and Up goes on from there.
+// In a list of three or more rows, with the real editor: End, then Insert and Escape (nothing made)
+// leave the last row highlighted; Return and a double-click (through the window, as a person's comes)
+// open the editor on the row highlighted or clicked; Up and Delete (answered Yes) highlight the row
+// that took the deleted one's place, and the keys go on from there.
 template <class Editor, class Object>
-void keysKeepTheirPlace(ListWindow* w, std::function<void(Object&)>& edit, RecordingUi& ui) {
-    edit = [w](Object& object) {
-        Editor editor(w);
-        editor.showWith(object);
-    };
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w, kWindowWait));
+void commandsKeepTheirRow(ListWindow* w, std::function<void(Object&)>& edit, int nameColumn, RecordingUi& ui) {
+    edit = [w](Object& object) { Editor(w).showWith(object); };
+    QStringList opened;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&opened] {
+        if (auto* e = qobject_cast<Editor*>(QApplication::activeModalWidget()); e && e->isActiveWindow()) {
+            opened << e->windowTitle();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+    });
+    closer.start(10);
+    QVERIFY(activeNow(w));
     w->takeKeys();
-    const auto press = [](Qt::Key key) {
+    const auto press = [w](Qt::Key key) {
+        QTRY_COMPARE(QApplication::focusWidget(), w->currentView());
         QTest::keyClick(QApplication::focusWidget(), key);
-        settle();
     };
     const int last = w->rowCount() - 1;
+    const QString lastName = w->displayedText(last, nameColumn);
     press(Qt::Key_End);
-    QCOMPARE(w->selectedDisplayRow(), last);
-    const QString lastName = w->displayedText(last, 0) + w->displayedText(last, 2);
-    bool escaped = false;
-    whileModal<Editor>([&escaped](Editor*) {
-        escaped = true;
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    });
     press(Qt::Key_Insert);
-    QVERIFY(escaped);
-    QTRY_COMPARE(QApplication::focusWidget(), w->currentView());
     QCOMPARE(w->selectedDisplayRow(), last);
+    press(Qt::Key_Return);
+    QAbstractItemView* view = w->currentView();
+    const QPoint first = view->visualRect(view->model()->index(0, nameColumn)).center();
+    QTest::mouseDClick(w->windowHandle(), Qt::LeftButton, {}, view->viewport()->mapTo(w, first));
+    QCOMPARE(opened.size(), 3);
+    QVERIFY2(opened[1].endsWith(" - " + lastName) && opened[2].endsWith(" - " + w->displayedText(0, nameColumn)),
+             qPrintable(opened.join('|')));
+    QCOMPARE(w->selectedDisplayRow(), 0);
 
+    press(Qt::Key_End);
     press(Qt::Key_Up);
     ui.clear();
     ui.answers = {AnswerYes};
     press(Qt::Key_Delete);
     QCOMPARE(ui.boxes.size(), 1);
-    QCOMPARE(w->rowCount(), last);
     QCOMPARE(w->selectedDisplayRow(), last - 1);
-    QCOMPARE(w->displayedText(last - 1, 0) + w->displayedText(last - 1, 2), lastName);
+    QCOMPARE(w->displayedText(last - 1, nameColumn), lastName);
     press(Qt::Key_Up);
     QCOMPARE(w->selectedDisplayRow(), last - 2);
     edit = nullptr;
@@ -529,7 +529,7 @@ void keysKeepTheirPlace(ListWindow* w, std::function<void(Object&)>& edit, Recor
 
 } // namespace
 
-void ListWindowsTest::theKeysKeepTheirPlaceAfterInsertAndDelete() {
+void ListWindowsTest::theCommandsKeepTheirRowInEveryList() {
     for (int i = 0; i < 3; ++i) {
         addTeam({.nmbr = 500 + i, .name = QStringLiteral("Team %1").arg(i), .owner = "Owner"});
         addRace({.nmbr = 500 + i,
@@ -541,64 +541,13 @@ void ListWindowsTest::theKeysKeepTheirPlaceAfterInsertAndDelete() {
         addScoringType({.nmbr = 500 + i, .name = QStringLiteral("Zz Method %1").arg(i)});
     }
     displayTeams(QString());
-    keysKeepTheirPlace<frmTeam>(teamsWindow(), commands().editTeam, ui());
+    commandsKeepTheirRow<frmTeam>(teamsWindow(), commands().editTeam, 0, ui());
     displayRaces(QString());
-    keysKeepTheirPlace<frmRace>(racesWindow(), commands().editRace, ui());
+    commandsKeepTheirRow<frmRace>(racesWindow(), commands().editRace, 2, ui());
     displayLeagues(-1);
-    keysKeepTheirPlace<frmLeague>(leaguesWindow(), commands().editLeague, ui());
+    commandsKeepTheirRow<frmLeague>(leaguesWindow(), commands().editLeague, 0, ui());
     displayScoring(QString());
-    keysKeepTheirPlace<frmScoring>(scoringWindow(), commands().editScoring, ui());
-}
-
-namespace {
-
-// Return opens the editor on the highlighted row, a double-click on the row clicked; each time on
-// the entity as stored now (what `stored` changes in the data file first), and the row acted on stays
-// highlighted afterwards.
-template <class Object>
-void updateOnReturnAndDoubleClick(ListWindow* w, std::function<void(Object&)>& edit,
-                                  std::function<QString(const Object&)> shown, const QString& stored) {
-    QStringList opened;
-    edit = [&opened, shown](Object& object) { opened << shown(object); };
-    QVERIFY(activeNow(w));
-    w->takeKeys();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-    const int last = w->rowCount() - 1;
-    TestDataFile::exec(stored);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    // Through the window, as a person's double-click comes: press, release, and the second press
-    // turned into a double-click.
-    QAbstractItemView* view = w->currentView();
-    const QPoint first = view->visualRect(view->model()->index(0, 0)).center();
-    QTest::mouseDClick(w->windowHandle(), Qt::LeftButton, {}, view->viewport()->mapTo(w, first));
-    edit = nullptr;
-    QCOMPARE(opened, QStringList({"changed since " + w->displayedText(last, 0), w->displayedText(0, 0)}));
-    QCOMPARE(w->selectedDisplayRow(), 0);
-}
-
-} // namespace
-
-void ListWindowsTest::leaguesAndScoringUpdateOnReturnAndDoubleClick() {
-    for (int i = 0; i < 3; ++i) {
-        addLeague({.nmbr = 500 + i, .name = QStringLiteral("League %1").arg(i), .shortName = "L"});
-        addScoringType({.nmbr = 500 + i, .name = QStringLiteral("Zz Method %1").arg(i)});
-    }
-    displayLeagues(-1);
-    updateOnReturnAndDoubleClick<cLeague>(
-        leaguesWindow(), commands().editLeague,
-        [](const cLeague& league) {
-            return (league.leagueShortName() == QLatin1String("Now") ? QStringLiteral("changed since ") : QString()) +
-                   league.leagueName();
-        },
-        QStringLiteral("UPDATE leagues SET league_short_name = 'Now' WHERE league_nmbr = 502"));
-    displayScoring(QString());
-    updateOnReturnAndDoubleClick<cScoringType>(
-        scoringWindow(), commands().editScoring,
-        [](const cScoringType& method) {
-            return (method.fastQualBonus() == 9 ? QStringLiteral("changed since ") : QString()) +
-                   method.scoringTypeName();
-        },
-        QStringLiteral("UPDATE scoring_type SET fast_qual_bonus = 9 WHERE scoring_type_nmbr = 502"));
+    commandsKeepTheirRow<frmScoring>(scoringWindow(), commands().editScoring, 0, ui());
 }
 
 // A race added through the race window is the row selected afterwards, as a new entry of the

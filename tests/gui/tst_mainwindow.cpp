@@ -640,25 +640,25 @@ private slots:
         // where Qt turns it into a request for the menu) at the node under the pointer, not selecting it.
         QVERIFY(activeNow(m_main.get()));
         tree->setFocus();
-        for (Qt::Key key : {Qt::Key_Home, Qt::Key_Down, Qt::Key_Down})
-            QTest::keyClick(QApplication::focusWidget(), key);
-        QTreeWidgetItem* leagues = nodeWithTag(tree, "LEAGUES ROOT");
-        QCOMPARE(tree->currentItem(), leagues);
-        const auto popsUp = [](QMenu* expected, const QPoint& near) {
-            QTRY_COMPARE(QApplication::activePopupWidget(), expected);
-            QVERIFY(expected->geometry().contains(near + QPoint(2, 2)));
-            expected->close();
-        };
-        const QPoint leaguesAt = tree->viewport()->mapToGlobal(tree->visualItemRect(leagues).center());
-        pressMenuKey();
-        popsUp(m_main->entityMenu(Entity::League), leaguesAt);
-        QTRY_COMPARE(QApplication::focusWidget(), tree);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
-        popsUp(m_main->entityMenu(Entity::League), leaguesAt);
+        tree->setCurrentItem(nodeWithTag(tree, "LEAGUES ROOT"));
         const QPoint racesAt = tree->visualItemRect(nodeWithTag(tree, "RACES ROOT")).center();
+        const auto popsUp = [tree](QMenu* expected, const QPoint& at) {
+            QTRY_COMPARE(QApplication::activePopupWidget(), expected);
+            QVERIFY(expected->geometry().contains(at + QPoint(2, 2)));
+            expected->close();
+            // Offscreen, with no window manager, no window gets the activation back from the menu.
+            QVERIFY(QApplication::focusWidget() || activeNow(tree->window()));
+            QTRY_COMPARE(QApplication::focusWidget(), tree);
+        };
+        pressMenuKey();
+        popsUp(m_main->entityMenu(Entity::League),
+               tree->viewport()->mapToGlobal(tree->visualItemRect(tree->currentItem()).center()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+        popsUp(m_main->entityMenu(Entity::League),
+               tree->viewport()->mapToGlobal(tree->visualItemRect(tree->currentItem()).center()));
         QTest::mouseClick(m_main->windowHandle(), Qt::RightButton, {}, tree->viewport()->mapTo(m_main.get(), racesAt));
         popsUp(m_main->entityMenu(Entity::Race), tree->viewport()->mapToGlobal(racesAt));
-        QCOMPARE(tree->currentItem(), leagues);
+        QCOMPARE(tree->currentItem(), nodeWithTag(tree, "LEAGUES ROOT"));
 
         // The pop-up entries run the entity commands.
         m_main->action("mnuScoringNew")->trigger();

@@ -937,19 +937,15 @@ private slots:
                  QStringLiteral("2024-03-22"));
         // The refused text is selected in the box, so the next keys replace it.
         QTRY_COMPARE(box->selectedText(), box->text());
-        // Left by a click on the Results tab, it is refused the same way: the tab stays, and the keys
-        // are back in the box once its box (a real one) is answered.
-        QTabBar* bar = tabs()->tabBar();
-        QString refusal;
+        // Left by a click on the Results tab, it is refused the same way (a real box): the tab stays, and
+        // the keys are back in the box once its box is answered.
         {
-            RealMessageBoxes boxes(&ui());
-            answerNextBox(QMessageBox::Ok, &refusal);
+            AnsweredBoxes boxes({QMessageBox::Ok});
+            QTabBar* bar = tabs()->tabBar();
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(frmRace::TabResults).center());
-            QTRY_VERIFY(!refusal.isEmpty() && !qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
+            QCOMPARE(boxes.texts.size(), 1);
         }
-        // Offscreen, with no window manager, no window gets the activation back from the box.
-        QVERIFY(QApplication::focusWidget() || activeNow(m_w.get()));
-        QVERIFY(refusal.startsWith(QStringLiteral("Invalid Entry")));
+        QVERIFY(QApplication::focusWidget() || activeNow(m_w.get())); // offscreen nothing is active after a box
         QCOMPARE(tabs()->currentIndex(), int(frmRace::TabRace));
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box, kWindowWait);
         QTRY_COMPARE(box->selectedText(), wrongOrder);

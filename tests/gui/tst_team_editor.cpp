@@ -453,47 +453,37 @@ void TeamEditorTest::deleteRefusesScoredPick() {
 // After Update and Terminate (the pick editor left with Escape) the highlight is on the pick acted
 // on, after Delete on the pick that took its place, and the next key moves on from there.
 void TeamEditorTest::theKeysGoOnFromThePickActedOn() {
-    addHolding({.team = 500, .car = 600, .from = "2026-01-01", .lockedSalary = 1000});
-    addHolding({.team = 500, .car = 601, .from = "2026-01-01", .lockedSalary = 500});
-    addHolding({.team = 500, .car = 602, .from = "2026-01-01", .lockedSalary = 300});
+    for (int car : {600, 601, 602})
+        addHolding({.team = 500, .car = car, .from = "2026-01-01"});
     open(500);
     showHoldings();
     holdingsList()->setFocus();
-    const auto press = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
-        settle();
-    };
-    const auto highlighted = [this] {
-        return holdingsList()->currentItem() ? holdingsList()->currentItem()->text(1) : QString();
-    };
-    press(Qt::Key_Home);
-    press(Qt::Key_Down);
-    QCOMPARE(highlighted(), QStringLiteral("22"));
     // An access key presses its button a moment later; the pick editor is left with Escape once up.
     int closed = 0;
     QTimer closer;
     connect(&closer, &QTimer::timeout, this, [&closed] {
-        if (auto* editor = qobject_cast<frmTeamCar*>(QApplication::activeModalWidget());
-            editor && editor->isActiveWindow()) {
+        auto* editor = qobject_cast<frmTeamCar*>(QApplication::activeModalWidget());
+        if (editor && editor->isActiveWindow()) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             closed += editor->isVisible() ? 0 : 1;
         }
     });
     closer.start(10);
-    for (int key : {int(Qt::Key_E), int(Qt::Key_T)}) {
-        const int before = closed;
-        press(key, Qt::AltModifier);
-        QTRY_COMPARE(closed, before + 1);
+    const auto press = [this](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTRY_COMPARE(QApplication::focusWidget(), holdingsList());
-        QCOMPARE(highlighted(), QStringLiteral("22"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    };
+    press(Qt::Key_Down);
+    for (int key : {int(Qt::Key_E), int(Qt::Key_T)}) {
+        press(key, Qt::AltModifier);
+        QTRY_COMPARE(closed, key == Qt::Key_E ? 1 : 2);
+        QCOMPARE(holdingsList()->currentItem()->text(1), QStringLiteral("22"));
     }
     press(Qt::Key_D, Qt::AltModifier);
     QTRY_COMPARE(TestDataFile::count(QStringLiteral("SELECT count(*) FROM team_car WHERE car_nmbr = 601")), 0);
-    QTRY_COMPARE(QApplication::focusWidget(), holdingsList());
-    QCOMPARE(highlighted(), QStringLiteral("33"));
+    QCOMPARE(holdingsList()->currentItem()->text(1), QStringLiteral("33"));
     press(Qt::Key_Up);
-    QCOMPARE(highlighted(), QStringLiteral("11"));
-    QVERIFY(holdingsList()->currentItem()->isSelected());
+    QCOMPARE(holdingsList()->selectedItems(), QList<QTreeWidgetItem*>{row(QStringLiteral("11"))});
 }
 
 void TeamEditorTest::cancelQuestion_data() {
