@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QMessageBox>
@@ -81,6 +82,16 @@ template <class W> void whileModal(std::function<void(W*)> f) {
         if (open && open->isVisible())
             open->done(0);
     });
+}
+
+// The Menu key as Qt delivers it: the key, then a context menu request from the keyboard to the widget
+// with the focus, placed where that widget's cursor is (an item view's current cell).
+inline void pressMenuKey() {
+    QWidget* w = QApplication::focusWidget();
+    QTest::keyClick(w, Qt::Key_Menu);
+    const QPoint pos = w->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, pos, w->mapToGlobal(pos));
+    QApplication::sendEvent(w, &event);
 }
 
 inline void settle() {

@@ -444,7 +444,7 @@ void CarsPanelTest::deleteRemovesAFreeCarAndClearsThePanel() {
     QCOMPARE(box("txtSalary")->text(), QStringLiteral("$0.00"));
     QVERIFY(!button("cmdDelete")->isEnabled());
     QCOMPARE(window()->rowCount(), 2);
-    QCOMPARE(window()->selectedDisplayRow(), 0);
+    QCOMPARE(window()->selectedDisplayRow(), -1);
 }
 
 void CarsPanelTest::deleteAsksAboutThePanelAsItWasWhateverIsStoredMeanwhile_data() {
@@ -568,12 +568,13 @@ void CarsPanelTest::panelLetsGoOfACarDeletedThroughTheList() {
     QCOMPARE(TestDataFile::count("SELECT count(*) FROM cars WHERE car_txt = '9'"), 1);
 }
 
-// Shown again from the menu (display with no car named), the list highlights the car the panel
-// holds, not its first row; Update then stores into the car both show, in the user's own form.
+// The highlighted row is the car the panel holds, and none while it holds a new entry: shown again
+// from the menu (display with no car named), the list highlights the panel's car, not its first
+// row; Update then stores into the car both show, in the user's own form.
 void CarsPanelTest::aRebuiltListHighlightsThePanelsCar() {
     ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
     activate();
-    QCOMPARE(window()->selectedCar()->carNmbr(), 501); // "7" is the first row
+    QVERIFY(!window()->selectedCar());
     clickRow(QStringLiteral("24A"));
     QCOMPARE(window()->panelCar().carNmbr(), 500);
     displayCars(-1);
@@ -591,10 +592,11 @@ void CarsPanelTest::aRebuiltListHighlightsThePanelsCar() {
     displayCars(501); // as after a new car in the car editor
     QCOMPARE(window()->panelCar().carNmbr(), 501);
 
-    // A panel emptied by Cancel holds no stored car: the first row is highlighted again.
+    // A panel emptied by Cancel holds no stored car: no row stays highlighted, nor is the first.
     button("cmdCancel")->click();
+    QVERIFY(!window()->selectedCar());
     displayCars(-1);
-    QCOMPARE(window()->selectedCar()->carNmbr(), 501);
+    QVERIFY(!window()->selectedCar());
 }
 
 namespace {

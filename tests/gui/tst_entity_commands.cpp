@@ -428,9 +428,9 @@ void EntityCommandsTest::updateRelistsUnderTheOldName() {
     commands().editTeam = nullptr;
     QCOMPARE(edited, QStringLiteral("Rockets"));
     QCOMPARE(TestDataFile::count("SELECT count(*) FROM teams WHERE team_name = 'Jets'"), 1);
-    // Asked for the old name, the list finds no row of it.
+    // Asked for the old name, the list finds no row of it; the team's row stays highlighted.
     QCOMPARE(teamsWindow()->rowCount(), 2);
-    QCOMPARE(teamsWindow()->selectedDisplayRow(), -1);
+    QCOMPARE(teamsWindow()->selectedTeam()->teamName(), QStringLiteral("Jets"));
 
     // A new car the editor does not store is listed with number 0: no row selected.
     addCar({.nmbr = 500, .txt = "24", .owner = "Owner", .driver = "Red", .make = "Make", .sponsor = "Acme"});

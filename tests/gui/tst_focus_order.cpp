@@ -366,12 +366,17 @@ private slots:
     }
 
     // The race-type list opens in its list, and Enter there presses its default button, OK.
+    // The race-type list opens with the keys in it; the arrows move its highlight itself (its first
+    // column is hidden), the row Update and Delete act on.
     void raceTypeListOpensInItsList() {
         frmRaceTypes w;
         w.loadRaceTypes(QString());
         showActive(&w);
         QCOMPARE(nameOf(focused()), QStringLiteral("lvwRaceTypes"));
         press(Qt::Key_Down);
+        press(Qt::Key_Down);
+        QCOMPARE(w.list()->selectedItems(), QList<QTreeWidgetItem*>{w.list()->topLevelItem(2)});
+        QCOMPARE(w.selectedRaceType()->raceTypeName(), w.list()->topLevelItem(2)->text(1));
         press(Qt::Key_Return);
         QVERIFY(!w.isVisible());
         QCOMPARE(w.result(), int(QDialog::Accepted));
@@ -453,6 +458,44 @@ private slots:
         noGivesTheKeysBack<frmRace>(ui(), closeBox, race);
         QCOMPARE(TestDataFile::count("SELECT count(*) FROM races"), 0);
         QCOMPARE(TestDataFile::count("SELECT count(*) FROM teams"), 1);
+    }
+
+    // Cancel in "Do you want to save changes" (a real box) gives the edit back as
+    // it stood, caret and selection, whether Escape, the close box or a click on Cancel asked.
+    void cancelInTheSaveQuestionGivesTheEditBack_data() {
+        QTest::addColumn<int>("leave");
+        QTest::newRow("Escape") << 0;
+        QTest::newRow("close box") << 1;
+        QTest::newRow("Cancel button") << 2;
+    }
+    void cancelInTheSaveQuestionGivesTheEditBack() {
+        QFETCH(int, leave);
+        cRaceType raceType(6, QStringLiteral("F1"));
+        frmRaceType w;
+        whileModal<frmRaceType>([this, leave](frmRaceType* d) {
+            QTRY_COMPARE(focused(), d->nameBox());
+            settle();
+            type(QStringLiteral("Formula"));
+            press(Qt::Key_Left);
+            press(Qt::Key_Left);
+            QTest::keyClick(focused(), Qt::Key_Left, Qt::ShiftModifier);
+            QCOMPARE(d->nameBox()->selectedText(), QStringLiteral("u"));
+            AnsweredBoxes boxes({QMessageBox::Cancel});
+            if (leave == 0)
+                press(Qt::Key_Escape);
+            else if (leave == 1)
+                d->windowHandle()->close();
+            else
+                QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+            // Offscreen, with no window manager, no window gets the activation back from the box.
+            QTRY_VERIFY(QApplication::activeModalWidget() == d && (focused() || activeNow(d)));
+            QTRY_COMPARE(focused(), d->nameBox());
+            settle();
+            QCOMPARE(d->nameBox()->selectedText(), QStringLiteral("u"));
+            type(QStringLiteral("ee"));
+            QCOMPARE(d->nameBox()->text(), QStringLiteral("Formeela"));
+        });
+        w.showWith(raceType);
     }
 
     // While "No Limit" is ticked the count box is out of the Tab walk; unticked, it is back in it.

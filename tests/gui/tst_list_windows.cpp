@@ -3,8 +3,12 @@
 #include "ScopedLocale.h"
 #include "data/cCar.h"
 #include "data/cLeague.h"
+#include "data/cScoringType.h"
 #include "data/cTeam.h"
 #include "editors/races/frmRace.h"
+#include "editors/races/frmScoring.h"
+#include "editors/teams/frmLeague.h"
+#include "editors/teams/frmTeam.h"
 #include "posting/cRaces.h"
 #include "reports/generators/ReportPipeline.h"
 #include "shell/Commands.h"
@@ -21,6 +25,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 #include <memory>
@@ -33,7 +38,7 @@ private slots:
     void init();
     void cleanup();
 
-    void carsSortByNumberAndSelectTheFirstRow();
+    void carsSortByNumberAndHighlightThePanelsCar();
     void sortColumnSurvivesDisplay();
     void raceDateSortsByTheHiddenColumn();
     void datesSortByDayInEitherLocale_data();
@@ -48,6 +53,7 @@ private slots:
     void viewModesFollowListViewMode_data();
     void viewModesFollowListViewMode();
     void keysAndMouseRunTheCommands();
+    void theCommandsKeepTheirRowInEveryList();
     void aNewRaceIsSelectedOnceAdded();
     void screenshots();
 
@@ -83,7 +89,7 @@ void ListWindowsTest::cleanup() {
     m_data.reset();
 }
 
-void ListWindowsTest::carsSortByNumberAndSelectTheFirstRow() {
+void ListWindowsTest::carsSortByNumberAndHighlightThePanelsCar() {
     addCar({.nmbr = 500,
             .txt = "9",
             .owner = "Owner",
@@ -117,8 +123,8 @@ void ListWindowsTest::carsSortByNumberAndSelectTheFirstRow() {
     frmDisplayCars* w = carsWindow();
     QVERIFY(w);
     QCOMPARE(column(w, 0), QStringList({"9", "10", "24", "Top Bonus"}));
-    QCOMPARE(w->selectedDisplayRow(), 0);
-    QCOMPARE(w->selectedCar()->carNmbr(), 500);
+    // Its panel holds a new entry: no row is highlighted for Return and Delete to act on.
+    QCOMPARE(w->selectedDisplayRow(), -1);
     QCOMPARE(w->displayedText(0, 5), QStringLiteral("$1,500.00"));
     QCOMPARE(w->displayedText(3, 6), QStringLiteral("Lakeshore Series"));
     // Amounts by size, not by their text ("$1,500.00" < "$12,000.00" < "$900.00").
@@ -127,6 +133,7 @@ void ListWindowsTest::carsSortByNumberAndSelectTheFirstRow() {
 
     displayCars(501);
     QCOMPARE(w->selectedCar()->carNmbr(), 501);
+    QCOMPARE(w->panelCar().carNmbr(), 501);
     QCOMPARE(carsWindow(), w);
 }
 
@@ -433,8 +440,8 @@ void ListWindowsTest::viewModesFollowListViewMode() {
 }
 
 void ListWindowsTest::keysAndMouseRunTheCommands() {
-    QList<EntityKind> popups;
-    commands().popupEntityMenu = [&popups](EntityKind kind, const QPoint&) { popups << kind; };
+    QList<QPair<EntityKind, QPoint>> popups;
+    commands().popupEntityMenu = [&popups](EntityKind kind, const QPoint& at) { popups.append({kind, at}); };
     addRace({.nmbr = 500, .name = "Opener", .track = "Track 500", .date = "2024-02-18", .status = 1});
     addRace({.nmbr = 501, .name = "Midseason", .track = "Track 501", .date = "2024-06-02", .status = 1});
     addRace({.nmbr = 502, .name = "Finale", .track = "Track 502", .date = "2024-11-10", .status = 1});
@@ -451,8 +458,21 @@ void ListWindowsTest::keysAndMouseRunTheCommands() {
     commands().editRace = nullptr;
     QCOMPARE(edited, 3);
 
-    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, view->visualRect(view->model()->index(0, 2)).center());
-    QCOMPARE(popups, QList<EntityKind>({EntityKind::Race}));
+    // The pop-up menu: the right button (through the window, where Qt turns it into a request for the
+    // menu) at the pointer; the Menu key and Shift+F10 at the highlighted row.
+    QVERIFY(activeNow(w));
+    const QPoint pointer = view->visualRect(view->model()->index(0, 2)).center();
+    QTest::mouseClick(w->windowHandle(), Qt::RightButton, {}, view->viewport()->mapTo(w, pointer));
+    view->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    pressMenuKey();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+    const QRect lastRow =
+        view->visualRect(view->model()->index(2, 1)).united(view->visualRect(view->model()->index(2, 5)));
+    QCOMPARE(popups.size(), 3);
+    QCOMPARE(popups[0], qMakePair(EntityKind::Race, view->viewport()->mapToGlobal(pointer)));
+    for (const auto& [kind, at] : {popups[1], popups[2]})
+        QVERIFY(kind == EntityKind::Race && lastRow.contains(view->viewport()->mapFromGlobal(at)));
 
     // The keys move the highlight itself, in a list view and in the details (first column hidden).
     w->setView(2);
@@ -469,6 +489,80 @@ void ListWindowsTest::keysAndMouseRunTheCommands() {
     QCOMPARE(ui().boxes[0].text, QStringLiteral("Are you sure you want to delete Race?"));
     QCOMPARE(ui().boxes[0].title, QStringLiteral("Finale"));
     QCOMPARE(TestDataFile::count("SELECT count(*) FROM races"), 3);
+}
+
+namespace {
+
+// In a list of three or more rows, with the real editor: End, then Insert and Escape (nothing made)
+// leave the last row highlighted; Return and a double-click (through the window, as a person's comes)
+// open the editor on the row highlighted or clicked; Up and Delete (answered Yes) highlight the row
+// that took the deleted one's place, and the keys go on from there.
+template <class Editor, class Object>
+void commandsKeepTheirRow(ListWindow* w, std::function<void(Object&)>& edit, int nameColumn, RecordingUi& ui) {
+    edit = [w](Object& object) { Editor(w).showWith(object); };
+    QStringList opened;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&opened] {
+        if (auto* e = qobject_cast<Editor*>(QApplication::activeModalWidget()); e && e->isActiveWindow()) {
+            opened << e->windowTitle();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+    });
+    closer.start(10);
+    QVERIFY(activeNow(w));
+    w->takeKeys();
+    const auto press = [w](Qt::Key key) {
+        QTRY_COMPARE(QApplication::focusWidget(), w->currentView());
+        QTest::keyClick(QApplication::focusWidget(), key);
+    };
+    const int last = w->rowCount() - 1;
+    const QString lastName = w->displayedText(last, nameColumn);
+    press(Qt::Key_End);
+    press(Qt::Key_Insert);
+    QCOMPARE(w->selectedDisplayRow(), last);
+    press(Qt::Key_Return);
+    QAbstractItemView* view = w->currentView();
+    const QPoint first = view->visualRect(view->model()->index(0, nameColumn)).center();
+    QTest::mouseDClick(w->windowHandle(), Qt::LeftButton, {}, view->viewport()->mapTo(w, first));
+    QCOMPARE(opened.size(), 3);
+    QVERIFY2(opened[1].endsWith(" - " + lastName) && opened[2].endsWith(" - " + w->displayedText(0, nameColumn)),
+             qPrintable(opened.join('|')));
+    QCOMPARE(w->selectedDisplayRow(), 0);
+
+    press(Qt::Key_End);
+    press(Qt::Key_Up);
+    ui.clear();
+    ui.answers = {AnswerYes};
+    press(Qt::Key_Delete);
+    QCOMPARE(ui.boxes.size(), 1);
+    QCOMPARE(w->selectedDisplayRow(), last - 1);
+    QCOMPARE(w->displayedText(last - 1, nameColumn), lastName);
+    press(Qt::Key_Up);
+    QCOMPARE(w->selectedDisplayRow(), last - 2);
+    edit = nullptr;
+}
+
+} // namespace
+
+void ListWindowsTest::theCommandsKeepTheirRowInEveryList() {
+    for (int i = 0; i < 3; ++i) {
+        addTeam({.nmbr = 500 + i, .name = QStringLiteral("Team %1").arg(i), .owner = "Owner"});
+        addRace({.nmbr = 500 + i,
+                 .name = QStringLiteral("Race %1").arg(i),
+                 .track = "Track",
+                 .date = QStringLiteral("2024-0%1-01").arg(i + 1),
+                 .status = 1});
+        addLeague({.nmbr = 500 + i, .name = QStringLiteral("League %1").arg(i), .shortName = "L"});
+        addScoringType({.nmbr = 500 + i, .name = QStringLiteral("Zz Method %1").arg(i)});
+    }
+    displayTeams(QString());
+    commandsKeepTheirRow<frmTeam>(teamsWindow(), commands().editTeam, 0, ui());
+    displayRaces(QString());
+    commandsKeepTheirRow<frmRace>(racesWindow(), commands().editRace, 2, ui());
+    displayLeagues(-1);
+    commandsKeepTheirRow<frmLeague>(leaguesWindow(), commands().editLeague, 0, ui());
+    displayScoring(QString());
+    commandsKeepTheirRow<frmScoring>(scoringWindow(), commands().editScoring, 0, ui());
 }
 
 // A race added through the race window is the row selected afterwards, as a new entry of the

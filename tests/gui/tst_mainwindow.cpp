@@ -730,6 +730,30 @@ private slots:
         QVERIFY(!m_main->prepareTreePopup(tree->visualItemRect(nodeWithTag(tree, "ADMINISTRATION ROOT")).center()));
         QVERIFY(!m_main->prepareTreePopup(QPoint(5, tree->viewport()->height() - 2)));
 
+        // The Menu key and Shift+F10 open it at the highlighted node; the right button (through the window,
+        // where Qt turns it into a request for the menu) at the node under the pointer, not selecting it.
+        QVERIFY(activeNow(m_main.get()));
+        tree->setFocus();
+        tree->setCurrentItem(nodeWithTag(tree, "LEAGUES ROOT"));
+        const QPoint racesAt = tree->visualItemRect(nodeWithTag(tree, "RACES ROOT")).center();
+        const auto popsUp = [tree](QMenu* expected, const QPoint& at) {
+            QTRY_COMPARE(QApplication::activePopupWidget(), expected);
+            QVERIFY(expected->geometry().contains(at + QPoint(2, 2)));
+            expected->close();
+            // Offscreen, with no window manager, no window gets the activation back from the menu.
+            QVERIFY(QApplication::focusWidget() || activeNow(tree->window()));
+            QTRY_COMPARE(QApplication::focusWidget(), tree);
+        };
+        pressMenuKey();
+        popsUp(m_main->entityMenu(Entity::League),
+               tree->viewport()->mapToGlobal(tree->visualItemRect(tree->currentItem()).center()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+        popsUp(m_main->entityMenu(Entity::League),
+               tree->viewport()->mapToGlobal(tree->visualItemRect(tree->currentItem()).center()));
+        QTest::mouseClick(m_main->windowHandle(), Qt::RightButton, {}, tree->viewport()->mapTo(m_main.get(), racesAt));
+        popsUp(m_main->entityMenu(Entity::Race), tree->viewport()->mapToGlobal(racesAt));
+        QCOMPARE(tree->currentItem(), nodeWithTag(tree, "LEAGUES ROOT"));
+
         // The pop-up entries run the entity commands.
         m_main->action("mnuScoringNew")->trigger();
         m_main->action("mnuTeamDesign")->setEnabled(true);
@@ -1211,7 +1235,7 @@ private slots:
                                  MsgButtons::YesNoCancel),
                  AnswerNo);
         captions.sort();
-        QCOMPARE(captions, QStringList({"&No", "&Yes", "Cancel"}));
+        QCOMPARE(captions, QStringList({"&Cancel", "&No", "&Yes"}));
     }
 
     // Switched away from and back to with the View menu's keys, the Cars/Drivers list highlights the
@@ -1232,6 +1256,10 @@ private slots:
         frmDisplayCars* cars = carsWindow();
         QVERIFY(cars);
         QTRY_COMPARE(QApplication::focusWidget(), cars->detailsView());
+        // No row is highlighted while the panel holds a new entry; the first Down highlights the first.
+        QVERIFY(!cars->selectedCar());
+        press(Qt::Key_Down);
+        QCOMPARE(cars->panelCar().carNmbr(), 500);
         press(Qt::Key_Down);
         QCOMPARE(cars->panelCar().carNmbr(), 501);
 

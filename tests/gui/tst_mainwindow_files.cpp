@@ -18,6 +18,8 @@
 #include "data/Paths.h"
 #include "data/cConnection.h"
 #include "data/cLeague.h"
+#include "data/cRaceType.h"
+#include "editors/races/frmRaceType.h"
 #include "editors/teams/frmLeague.h"
 #include "exchange/FtpTransfer.h"
 #include "platform/Clock.h"
@@ -30,6 +32,7 @@
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
@@ -488,18 +491,25 @@ private slots:
             QCOMPARE(rows.rows.value(0).value(0).toString(), QStringLiteral("Typed"));
         }
 
-        // A window with its own event loop is closed first, then the main window.
+        // A window with its own event loop is closed first, then the main window; an editor holding an
+        // edit ends without its save question, and the edit is not stored.
         QFile::remove(settingsFilePath());
         QVERIFY(start());
+        m_ui->clear();
         bool dialogEnded = false;
         QTimer::singleShot(0, m_main.get(), [this, &dialogEnded] {
-            QDialog dialog(m_main.get());
-            QTimer::singleShot(50, [] { ::raise(SIGHUP); });
-            dialog.exec();
+            cRaceType raceType;
+            frmRaceType editor(m_main.get());
+            QTimer::singleShot(50, [&editor] {
+                editor.findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("Unsaved"));
+                ::raise(SIGHUP);
+            });
+            editor.showWith(raceType);
             dialogEnded = true;
         });
         QTRY_VERIFY(dialogEnded);
         QTRY_VERIFY(!m_main->isVisible());
+        QVERIFY2(m_ui->boxes.isEmpty(), qPrintable(m_ui->lastBoxText()));
         QVERIFY(QFileInfo::exists(settingsFilePath()));
     }
 

@@ -1024,6 +1024,18 @@ private slots:
                  QStringLiteral("2024-03-22"));
         // The refused text is selected in the box, so the next keys replace it.
         QTRY_COMPARE(box->selectedText(), box->text());
+        // Left by a click on the Results tab, it is refused the same way (a real box): the tab stays, and
+        // the keys are back in the box once its box is answered.
+        {
+            AnsweredBoxes boxes({QMessageBox::Ok});
+            QTabBar* bar = tabs()->tabBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(frmRace::TabResults).center());
+            QCOMPARE(boxes.texts.size(), 1);
+        }
+        QVERIFY(QApplication::focusWidget() || activeNow(m_w.get())); // offscreen nothing is active after a box
+        QCOMPARE(tabs()->currentIndex(), int(frmRace::TabRace));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box, kWindowWait);
+        QTRY_COMPARE(box->selectedText(), wrongOrder);
         ui().clear();
         QTest::keyClicks(QApplication::focusWidget(), typed);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

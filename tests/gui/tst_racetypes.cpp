@@ -113,13 +113,17 @@ private slots:
         QTest::keyClick(w.list(), Qt::Key_Delete);
         QCOMPARE(ui().lastBoxText(), QString("Are you sure you want to delete Race Type Old Series"));
         QCOMPARE(storedName(500), QString("Old Series"));
+        const int place = w.list()->indexOfTopLevelItem(w.list()->currentItem());
+        const QString next = names(w).value(place + 1);
         ui().answers << AnswerYes;
         w.deleteButton()->click();
         QVERIFY(TestDataFile::scalar("SELECT COUNT(*) FROM race_type_dm WHERE race_type_nmbr = 500").toInt() == 0);
         QVERIFY(!names(w).contains("Old Series"));
+        // The row that took the deleted one's place is chosen, not the first.
+        QCOMPARE(w.selectedRaceType()->raceTypeName(), next);
     }
 
-    void addNumbersFrom500AndCancelStoresNothing() {
+    void addNumbersFrom500AndEscapeStoresNothing() {
         frmRaceTypes w;
         w.loadRaceTypes("");
         whileModal<frmRaceType>([](frmRaceType* e) {
@@ -130,7 +134,7 @@ private slots:
         });
         w.addButton()->click();
         QCOMPARE(storedName(500), QString("Sprint Series"));
-        QCOMPARE(w.selectedRaceType()->raceTypeName(), names(w).first()); // Add chooses no row by name
+        QCOMPARE(w.selectedRaceType()->raceTypeName(), QString("Sprint Series")); // the entry added is chosen
 
         whileModal<frmRaceType>([](frmRaceType* e) {
             QTest::keyClicks(e->nameBox(), "Second");
@@ -139,10 +143,11 @@ private slots:
         w.addButton()->click();
         QCOMPARE(storedName(501), QString("Second"));
 
-        whileModal<frmRaceType>([](frmRaceType* e) { e->cancelButton()->click(); });
+        whileModal<frmRaceType>([](frmRaceType*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
         w.addButton()->click();
         QCOMPARE(TestDataFile::scalar("SELECT COUNT(*) FROM race_type_dm").toInt(), 8);
-        QVERIFY(ui().boxes.isEmpty()); // nothing typed: Cancel asks nothing
+        QVERIFY(ui().boxes.isEmpty());                                     // nothing typed: Cancel asks nothing
+        QCOMPARE(w.selectedRaceType()->raceTypeName(), QString("Second")); // nothing made: the row stays
     }
 
     void updateThenCancelNoKeepsTheStoredName() {

@@ -42,6 +42,7 @@ private slots:
     void terminateTakesEffectOnlyWhenThePickEditorStores();
     void terminateAllEndsOnlyOpenPicks();
     void deleteRefusesScoredPick();
+    void theKeysGoOnFromThePickActedOn();
     void cancelQuestion_data();
     void cancelQuestion();
     void duplicateTeamIsReported();
@@ -447,6 +448,42 @@ void TeamEditorTest::deleteRefusesScoredPick() {
     QCOMPARE(TestDataFile::count(QStringLiteral("SELECT count(*) FROM team_car")), 1);
     QCOMPARE(holdingsList()->topLevelItemCount(), 1);
     QCOMPARE(box("txtTotalSalary")->text(), QStringLiteral("$1,000.00"));
+}
+
+// After Update and Terminate (the pick editor left with Escape) the highlight is on the pick acted
+// on, after Delete on the pick that took its place, and the next key moves on from there.
+void TeamEditorTest::theKeysGoOnFromThePickActedOn() {
+    for (int car : {600, 601, 602})
+        addHolding({.team = 500, .car = car, .from = "2026-01-01"});
+    open(500);
+    showHoldings();
+    holdingsList()->setFocus();
+    // An access key presses its button a moment later; the pick editor is left with Escape once up.
+    int closed = 0;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&closed] {
+        auto* editor = qobject_cast<frmTeamCar*>(QApplication::activeModalWidget());
+        if (editor && editor->isActiveWindow()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            closed += editor->isVisible() ? 0 : 1;
+        }
+    });
+    closer.start(10);
+    const auto press = [this](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTRY_COMPARE(QApplication::focusWidget(), holdingsList());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    };
+    press(Qt::Key_Down);
+    for (int key : {int(Qt::Key_E), int(Qt::Key_T)}) {
+        press(key, Qt::AltModifier);
+        QTRY_COMPARE(closed, key == Qt::Key_E ? 1 : 2);
+        QCOMPARE(holdingsList()->currentItem()->text(1), QStringLiteral("22"));
+    }
+    press(Qt::Key_D, Qt::AltModifier);
+    QTRY_COMPARE(TestDataFile::count(QStringLiteral("SELECT count(*) FROM team_car WHERE car_nmbr = 601")), 0);
+    QCOMPARE(holdingsList()->currentItem()->text(1), QStringLiteral("33"));
+    press(Qt::Key_Up);
+    QCOMPARE(holdingsList()->selectedItems(), QList<QTreeWidgetItem*>{row(QStringLiteral("11"))});
 }
 
 void TeamEditorTest::cancelQuestion_data() {

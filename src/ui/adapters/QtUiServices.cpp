@@ -82,8 +82,8 @@ int QtUiServices::messageBox(const QString& text, const QString& title, MsgIcon 
         row->setMinimumWidth(widthForTitle(title) - margins.left() - margins.right());
     }
     // The questions name their answers ("No leaves Race 2 ... unposted"): the buttons keep those names
-    // where Qt's own texts are translated into the user's language.
-    for (const auto& [button, caption] : {std::pair{QMessageBox::Ok, "OK"}, std::pair{QMessageBox::Cancel, "Cancel"},
+    // where Qt's own texts are translated into the user's language. Each answer has its key.
+    for (const auto& [button, caption] : {std::pair{QMessageBox::Ok, "OK"}, std::pair{QMessageBox::Cancel, "&Cancel"},
                                           std::pair{QMessageBox::Yes, "&Yes"}, std::pair{QMessageBox::No, "&No"}})
         if (QAbstractButton* b = box.button(button))
             b->setText(QLatin1String(caption));

@@ -35,17 +35,23 @@ class SelectAllFilter : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn) {
-            // Deferred: a mouse click places the cursor after the focus arrives and would undo it.
-            QPointer<QLineEdit> box = qobject_cast<QLineEdit*>(watched);
-            QMetaObject::invokeMethod(
-                watched,
-                [box] {
-                    if (box && box->hasFocus())
-                        box->selectAll();
-                },
-                Qt::QueuedConnection);
-        }
+        if (event->type() != QEvent::FocusIn)
+            return false;
+        // The focus coming back with the window (a question answered Cancel, another program left) or
+        // from a pop-up finds the box as it was left, caret and selection: the next key goes on with
+        // the edit rather than replacing it.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        // Deferred: a mouse click places the cursor after the focus arrives and would undo it.
+        QPointer<QLineEdit> box = qobject_cast<QLineEdit*>(watched);
+        QMetaObject::invokeMethod(
+            watched,
+            [box] {
+                if (box && box->hasFocus())
+                    box->selectAll();
+            },
+            Qt::QueuedConnection);
         return false;
     }
 };
@@ -125,41 +131,6 @@ private:
     std::function<bool()> m_check;
 };
 
-// Sees the keys and the close request that reach the dialog itself: Escape arrives here only when
-// the widget with the focus has not taken it. The dialog's own accept() and reject() close it
-// without passing here (the dialog keeps that close event to itself), so a window that ends itself
-// asks nothing.
-class CancelKeysFilter : public QObject {
-public:
-    CancelKeysFilter(QDialog* dialog, QAbstractButton* cancel) : QObject(dialog), m_dialog(dialog), m_cancel(cancel) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != m_dialog || !m_cancel)
-            return false;
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
-                return false;
-            m_cancel->click();
-            return true;
-        }
-        if (event->type() != QEvent::Close || !m_dialog->isVisible() || !m_cancel->isEnabled())
-            return false;
-        QPointer<QDialog> dialog = m_dialog;
-        m_cancel->click();
-        // Still open: the question was answered Cancel, or Yes with a save that was refused.
-        if (dialog && dialog->isVisible())
-            event->ignore();
-        else
-            event->accept();
-        return true;
-    }
-
-private:
-    QDialog* m_dialog;
-    QPointer<QAbstractButton> m_cancel;
-};
-
 LeaveCheckFilter* leaveCheckOf(QObject* box) {
     if (!box)
         return nullptr;
@@ -183,15 +154,17 @@ EditorDialog::EditorDialog(QWidget* parent) : QDialog(parent) {
     m_apply->setObjectName(QStringLiteral("cmdApply"));
     m_ok->setDefault(true);
     m_apply->setEnabled(false);
+    // A click on Cancel leaves the focus in the field: a save question answered Cancel gives the keys
+    // back to the edit where it stood. Tab still reaches the button.
+    m_cancel->setFocusPolicy(Qt::TabFocus);
     skipLeaveChecks(m_cancel);
-    makeEscapeAndCloseBoxCancel(this, m_cancel);
     m_buttons = new QHBoxLayout;
     m_buttons->addStretch(1);
     m_buttons->addWidget(m_ok);
     m_buttons->addWidget(m_cancel);
     m_buttons->addWidget(m_apply);
     connect(m_ok, &QPushButton::clicked, this, [this] { okClicked(); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { cancelClicked(); });
+    connect(m_cancel, &QPushButton::clicked, this, &EditorDialog::reject);
     connect(m_apply, &QPushButton::clicked, this, [this] { apply(); });
 }
 
@@ -222,18 +195,18 @@ void EditorDialog::okClicked() {
     accept();
 }
 
-void EditorDialog::cancelClicked() {
+void EditorDialog::reject() {
     if (!hasUnsavedChanges()) {
-        reject();
+        done(Rejected);
         return;
     }
     switch (askQuestion(QStringLiteral("Do you want to save changes"), saveQuestionTitle(), MsgButtons::YesNoCancel)) {
     case AnswerYes:
         if (apply() ? m_afterYes != AfterSaveQuestionYes::StayOpen : m_afterYes == AfterSaveQuestionYes::Close)
-            reject();
+            done(Rejected);
         break;
     case AnswerNo:
-        reject();
+        done(Rejected);
         break;
     default:
         break;
@@ -292,7 +265,9 @@ void EditorDialog::focusIntoTab(QTabWidget* tabs) {
             QWidget* page = watched ? watched->currentWidget() : nullptr;
             if (!page || !isVisible())
                 return;
-            QWidget* focus = QApplication::focusWidget();
+            // The window's own focus: while a box refusing the switch has just closed, the window may
+            // not have the activation back yet, and its refused field is already the one to get it.
+            QWidget* focus = focusWidget();
             // The page itself takes the focus when none of its fields could (a disabled frame).
             const bool inField =
                 focus && focus != page && page->isAncestorOf(focus) && (focus->focusPolicy() & Qt::TabFocus);
@@ -312,10 +287,6 @@ void selectAllOnFocus(QLineEdit* box) {
 
 void installLeaveCheck(QLineEdit* box, std::function<bool()> check) {
     box->installEventFilter(new LeaveCheckFilter(box, std::move(check)));
-}
-
-void makeEscapeAndCloseBoxCancel(QDialog* dialog, QAbstractButton* cancel) {
-    dialog->installEventFilter(new CancelKeysFilter(dialog, cancel));
 }
 
 void activateWindowBelow(QWidget* closed) {

@@ -7,7 +7,6 @@
 #include <functional>
 #include <optional>
 
-class QAbstractButton;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -51,8 +50,15 @@ public:
     // Stores through applyChanges(); on success clears the changed flag and disables Apply.
     bool apply();
 
-    // Every way of closing ends here: the window below gets the activation back.
+    // Every way of closing ends here: the window below gets the activation back. Code that must end
+    // the window without a question calls done(Rejected).
     void done(int result) override;
+
+    // Cancel, Escape and the close box (Qt sends both here): with unsaved changes asks "Do you want to
+    // save changes" (Yes, No, Cancel): Cancel stays, Yes applies and then follows AfterSaveQuestionYes,
+    // No closes. Without changes: closes. A child that takes Escape for itself (an open drop-down list,
+    // the date picker) keeps it.
+    void reject() override;
 
     // A click on OK or Apply then leaves the focus where it is, so a box is not checked on leaving
     // and then again by the save the button runs; Tab still reaches the buttons.
@@ -77,10 +83,6 @@ protected:
 
     // OK: when Apply is enabled, apply and stay open on failure; then close (accept).
     virtual void okClicked();
-    // Cancel (and Esc, and the close box): with unsaved changes ask "Do you want to save changes" (Yes,
-    // No, Cancel): Cancel stays, Yes applies and then follows AfterSaveQuestionYes, No closes. Without
-    // changes: close. reject() itself closes without a question, for the callers that must end the window.
-    virtual void cancelClicked();
 
     // The window opens with the focus in its first field (the buttons are created before the
     // fields, and the first keys typed must not land on OK).
@@ -99,13 +101,6 @@ private:
     bool m_noDefault = false;
     bool m_tabsWatched = false;
 };
-
-// Escape and the close box press the window's Cancel button, so that they ask where Cancel asks and
-// the question's Cancel keeps the window open with the edit; the editors have it from EditorDialog.
-// A child that takes Escape for itself (an open drop-down list, the date picker, a cell editor of a
-// list) keeps it. While Cancel is disabled, Escape does what a click on it does (nothing) and the
-// close box is left to the window.
-void makeEscapeAndCloseBoxCancel(QDialog* dialog, QAbstractButton* cancel);
 
 // Hands the activation to the window below a modal window that has just closed: its parent's
 // window, with the focus where it was there. A window closed right after a message box of its own

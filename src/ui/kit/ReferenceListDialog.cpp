@@ -8,6 +8,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr int kObjectRole = Qt::UserRole;
 }
@@ -74,9 +76,20 @@ QTreeWidgetItem* ReferenceListDialog::appendRow(const QStringList& visibleTexts,
     return item;
 }
 
-void ReferenceListDialog::finishRows(QTreeWidgetItem* chosen) {
+void ReferenceListDialog::finishRows(QTreeWidgetItem* chosen, int place) {
     m_list->sortItems(1, Qt::AscendingOrder);
-    m_list->setCurrentItem(chosen ? chosen : m_list->topLevelItem(0));
+    const int last = m_list->topLevelItemCount() - 1;
+    QTreeWidgetItem* item = chosen ? chosen : m_list->topLevelItem(std::clamp(place, 0, std::max(last, 0)));
+    if (!item)
+        return;
+    // Current in the first column shown: in the hidden one the arrows would move the frame on from
+    // it and leave the highlight behind, and Delete would act on a row not highlighted.
+    m_list->setCurrentItem(item, 1);
+    m_list->scrollToItem(item);
+}
+
+int ReferenceListDialog::chosenPlace() const {
+    return m_list->indexOfTopLevelItem(m_list->currentItem());
 }
 
 void* ReferenceListDialog::selectedObject() const {
@@ -84,8 +97,8 @@ void* ReferenceListDialog::selectedObject() const {
     return item ? item->data(0, kObjectRole).value<void*>() : nullptr;
 }
 
-void ReferenceListDialog::reloadAfterEditor(const QString& name) {
-    reload(name);
+void ReferenceListDialog::reloadAfterEditor(int number) {
+    reload(number);
     m_skipNextActivation = true;
 }
 
@@ -94,7 +107,7 @@ bool ReferenceListDialog::event(QEvent* event) {
         if (m_skipNextActivation)
             m_skipNextActivation = false;
         else
-            reload(QString());
+            reload(-1); // the chosen entry kept
     }
     return QDialog::event(event);
 }

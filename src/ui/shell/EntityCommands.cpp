@@ -38,6 +38,20 @@ template <class W> W* openWindow(QPointer<W>& window) {
     return window;
 }
 
+// A new entity's editor closed with nothing stored: an open list stays on the row it was on; true
+// when there was one. Without it, the display command shows the list as for any new entity.
+bool keptPlace(ListWindow* list, int storedNmbr) {
+    if (storedNmbr >= 1 || !list)
+        return false;
+    list->showAgain();
+    return true;
+}
+
+// The position of the highlighted row before a delete, for the row that takes its place after.
+int placeOf(ListWindow* list) {
+    return list ? list->selectedDisplayRow() : -1;
+}
+
 bool confirmDelete(const QString& what, const QString& title) {
     return askQuestion(QStringLiteral("Are you sure you want to delete ") + what + QStringLiteral("?"), title) ==
            AnswerYes;
@@ -111,7 +125,8 @@ void newLeague() {
         return;
     cLeague league;
     commands().editLeague(league);
-    displayLeagues(league.leagueNmbr());
+    if (!keptPlace(gLeagues, league.leagueNmbr()))
+        displayLeagues(league.leagueNmbr());
 }
 
 void newTeam() {
@@ -119,7 +134,8 @@ void newTeam() {
         return;
     cTeam team;
     commands().editTeam(team);
-    displayTeams(team.teamName());
+    if (!keptPlace(gTeams, team.teamNmbr()))
+        displayTeams(team.teamName());
 }
 
 void newCar() {
@@ -127,7 +143,8 @@ void newCar() {
         return;
     cCar car;
     commands().editCar(car);
-    displayCars(car.carNmbr());
+    if (!keptPlace(gCars, car.carNmbr()))
+        displayCars(car.carNmbr());
 }
 
 void newRace() {
@@ -135,7 +152,8 @@ void newRace() {
         return;
     cRaces race;
     commands().editRace(race);
-    displayRaces(race.raceName());
+    if (!keptPlace(gRaces, race.raceNmbr()))
+        displayRaces(race.raceName());
 }
 
 void newScoring() {
@@ -149,14 +167,16 @@ void newScoring() {
     commands().editScoring(method);
     if (list)
         list->setNewEntity({});
-    displayScoring(method.scoringTypeName());
+    if (!keptPlace(gScoring, method.scoringTypeNmbr()))
+        displayScoring(method.scoringTypeName());
 }
 
 // ---- update ----
 // The editor gets a copy read again from the data file, so it starts from the entity as stored
 // now (an import or another window may have changed it since the list was filled); an entity no
 // longer stored is not opened, and the list is shown again without it. The list is then asked
-// for the row's own object's key, which is the key from before the edit.
+// for the row's own object's key, which is the key from before the edit; a name changed in the
+// editor matches no row then, and the entity's row stays highlighted all the same.
 
 void updateLeague() {
     if (!commands().editLeague || !gLeagues || !gLeagues->selectedLeague())
@@ -180,8 +200,10 @@ void updateTeam() {
         return;
     }
     commands().editTeam(*copy);
-    if (gTeams && gTeams->selectedTeam())
+    if (gTeams && gTeams->selectedTeam()) {
         displayTeams(gTeams->selectedTeam()->teamName());
+        gTeams->stayOn(copy->teamNmbr());
+    }
 }
 
 void updateCar() {
@@ -206,8 +228,10 @@ void updateRace() {
         return;
     }
     commands().editRace(*copy);
-    if (gRaces && gRaces->selectedRace())
+    if (gRaces && gRaces->selectedRace()) {
         displayRaces(gRaces->selectedRace()->raceName());
+        gRaces->stayOn(copy->raceNmbr());
+    }
 }
 
 void updateScoring() {
@@ -216,8 +240,10 @@ void updateScoring() {
     std::unique_ptr<cScoringType> copy = gScoring->selectedScoring()->copy();
     copy->load(copy->scoringTypeNmbr());
     commands().editScoring(*copy);
-    if (gScoring && gScoring->selectedScoring())
+    if (gScoring && gScoring->selectedScoring()) {
         displayScoring(gScoring->selectedScoring()->scoringTypeName());
+        gScoring->stayOn(copy->scoringTypeNmbr());
+    }
 }
 
 // ---- delete ----
@@ -231,8 +257,10 @@ void deleteLeague() {
     if (!confirmDelete(QStringLiteral("League"), league->leagueName()))
         return;
     // Nothing depends on a league that must stay: its memberships and postings go with it.
+    const int place = placeOf(gLeagues);
     league->deleteRow();
     displayLeagues(-1);
+    gLeagues->highlightPlace(place);
 }
 
 void deleteTeam() {
@@ -252,8 +280,10 @@ void deleteTeam() {
                        QStringLiteral(" from all Leagues before team can be deleted."));
         return;
     }
+    const int place = placeOf(gTeams);
     team->deleteRow();
     displayTeams(QString());
+    gTeams->highlightPlace(place);
 }
 
 void deleteCar() {
@@ -288,11 +318,13 @@ void deleteRace() {
         setStatus();
         setMousePointer(PointerDefault);
     };
+    const int place = placeOf(gRaces);
     const RacePostingOutcome outcome = deleteRaceAndSettle(*race, askQuestion, hourglass);
     if (!outcome.confirmed)
         return;
     setStatus(raceCommandStatus(RaceCommand::DeleteRace, race->raceName(), outcome));
     displayRaces(QString());
+    gRaces->highlightPlace(place);
 }
 
 void deleteScoring() {
@@ -313,8 +345,10 @@ void deleteScoring() {
                        QStringLiteral(" before Scoring Method can be deleted"));
         return;
     }
+    const int place = placeOf(gScoring);
     method->deleteRow();
     displayScoring(QString());
+    gScoring->highlightPlace(place);
 }
 
 // ---- by kind ----

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QStackedWidget>
 #include <QTreeView>
@@ -85,6 +86,15 @@ protected:
 
 } // namespace
 
+void addShiftF10MenuKey(QAbstractItemView* view) {
+    auto* key = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), view);
+    key->setContext(Qt::WidgetShortcut);
+    QObject::connect(key, &QShortcut::activated, view, [view] {
+        // Where Qt puts the menu for the Menu key: the middle of the current cell, in the viewport.
+        emit view->customContextMenuRequested(view->visualRect(view->currentIndex()).center());
+    });
+}
+
 ListWindow::ListWindow(EntityKind kind, QWidget* parent) : QWidget(parent), m_kind(kind) {
     m_model = new ListRowsModel(kindIcon(kind), this);
     m_proxy = new ValueSortProxy(this);
@@ -120,6 +130,11 @@ ListWindow::ListWindow(EntityKind kind, QWidget* parent) : QWidget(parent), m_ki
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
         connect(view, &QAbstractItemView::clicked, this, [this] { rowChosen(); });
+        // The right button, the Menu key and Shift+F10 open the kind's pop-up menu.
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [this, view](const QPoint& pos) { popupEntityMenu(m_kind, view->viewport()->mapToGlobal(pos)); });
+        addShiftF10MenuKey(view);
     }
     // However the user moves the highlight (keys, a typed number, a click, a drag), the row is chosen
     // here; the fills and refreshes move it for the program and stay quiet.
@@ -297,6 +312,31 @@ void ListWindow::refresh() {
         currentView()->scrollTo(currentView()->currentIndex());
 }
 
+void ListWindow::showAgain() {
+    refresh();
+    setView();
+    showWindow();
+    bringForward();
+}
+
+void ListWindow::stayOn(int number) {
+    if (selectedObject() >= 0)
+        return;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        if (m_model->number(row) == number) {
+            selectObject(row);
+            currentView()->scrollTo(m_details->selectionModel()->currentIndex());
+            return;
+        }
+}
+
+void ListWindow::highlightPlace(int displayRow) {
+    if (displayRow < 0 || rowCount() == 0)
+        return;
+    highlightRow(std::min(displayRow, rowCount() - 1));
+    currentView()->scrollTo(m_details->selectionModel()->currentIndex());
+}
+
 void ListWindow::beginFill(const QList<Column>& columns) {
     // Whatever is read from here on is at least as new as every change noted so far.
     m_readAt = dataChanges().serial();
@@ -404,11 +444,7 @@ void ListWindow::endFill(int selected, bool selectFirst) {
     if (selected >= 0)
         selectObject(selected);
     setView();
-    if (!isVisible()) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->show();
-        show();
-    }
+    showWindow();
     if (selectFirst && rowCount() > 0)
         highlightRow(0);
     const QModelIndex current = m_details->selectionModel()->currentIndex();
@@ -434,6 +470,14 @@ void ListWindow::selectObject(int objectIndex) {
         highlightRow(index.row());
 }
 
+void ListWindow::showWindow() {
+    if (isVisible())
+        return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->show();
+    show();
+}
+
 void ListWindow::bringForward() {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         if (QMdiArea* area = sub->mdiArea())
@@ -448,6 +492,14 @@ void ListWindow::bringForward() {
 
 bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+    case QEvent::FocusIn:
+        // With no row highlighted the view would make its first row current as it takes the keys: a
+        // frame on a row nothing acts on, from which the first Down would skip to the second row.
+        if (auto* view = qobject_cast<QAbstractItemView*>(watched); view && selectedDisplayRow() < 0) {
+            const QScopedValueRollback<bool> quiet(m_quiet, true);
+            view->setCurrentIndex(QModelIndex());
+        }
+        break;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {
@@ -478,14 +530,6 @@ bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         break;
-    case QEvent::MouseButtonRelease: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::RightButton) {
-            popupEntityMenu(m_kind, mouse->globalPosition().toPoint());
-            return true;
-        }
-        break;
-    }
     default:
         break;
     }

@@ -22,6 +22,10 @@ class QTreeView;
 class QAbstractItemView;
 class QVBoxLayout;
 
+// Shift+F10 asks for the view's context menu (customContextMenuRequested) at its current row, as the
+// Menu key does through Qt; a right click asks for it at the pointer.
+void addShiftF10MenuKey(QAbstractItemView* view);
+
 // The one pattern behind the five list windows: a model of one row per entity, shown in one of
 // the four view modes of listViewMode, sorted ascending by the values of the clicked column:
 // dates by day, numbers by size, other text with letter case ignored. Each row knows its entity
@@ -71,6 +75,15 @@ public:
     void refresh();
     // A table the list shows has changed since the list read it.
     bool isStale() const;
+    // Shows the list again as stored, with its highlight on the row it was on: what a command leaves
+    // behind that made nothing (a new entity's editor closed with nothing stored).
+    void showAgain();
+    // After a command on the entity with that number: its row is highlighted when the display by the
+    // command's key found none (a name changed in the editor, the list asked for the old one).
+    void stayOn(int number);
+    // Highlights the row shown at that position, or the last one when fewer are shown: after a delete,
+    // the row that took the deleted one's place. Nothing for -1.
+    void highlightPlace(int displayRow);
     // While the editor of a new entity is open: the entity's number, below 1 until it is stored. Once
     // it is, a refresh highlights its row, as the list does when the editor has closed. None: {}.
     void setNewEntity(std::function<int()> number) { m_newEntity = std::move(number); }
@@ -113,6 +126,8 @@ protected:
 
 private:
     void applySort();
+    // Shows the window, in its sub-window, when it is hidden.
+    void showWindow();
     // Highlights the row shown at that position (none for -1). The view's current cell, which the keys
     // move on from and which the frame shows, is always on the highlighted row, and in a column the
     // view shows: a view moves the highlight to the cell under the current one, and a hidden column

@@ -92,6 +92,9 @@ QWidget* frmDisplayCars::buildPanel() {
     cmdUpdate = button("cmdUpdate", QStringLiteral("&Update"), &frmDisplayCars::cmdUpdate_Click);
     cmdDelete = button("cmdDelete", QStringLiteral("&Delete"), &frmDisplayCars::cmdDelete_Click);
     cmdCancel = button("cmdCancel", QStringLiteral("&Cancel"), &frmDisplayCars::cmdCancel_Click);
+    // As an editor's Cancel: a click leaves the focus in the field, so a save question answered Cancel
+    // gives the keys back to the edit where it stood.
+    cmdCancel->setFocusPolicy(Qt::TabFocus);
 
     auto label = [](const char* text, QWidget* buddy) {
         auto* l = new QLabel(QLatin1String(text));
@@ -152,13 +155,13 @@ void frmDisplayCars::display(int carNmbr) {
         if (car.carNmbr() == m_car->carNmbr())
             panelRow = row;
     }
-    // Brought up with no listed car named (from the menu or the tree, or after a new car was not
-    // stored), the list highlights the entry the panel holds rather than its first row: Update and
-    // Delete act on the panel's entry, and the highlight must not show another.
+    // The highlighted row is the entry the panel holds, the one Return, Delete and the panel's buttons
+    // act on: brought up with no listed car named (from the menu or the tree), the list highlights
+    // that entry, and none while the panel holds a new one, never a first row the panel does not show.
     const bool panelStored = m_car->carNmbr() >= 1;
     if (selected < 0 && panelStored)
         selected = panelRow;
-    endFill(selected, carNmbr == -1 && selected < 0);
+    endFill(selected, false);
     // A stored entry that is gone (deleted through the list's own commands) cannot be updated:
     // the panel would report success and store nothing.
     if (panelStored && panelRow < 0) {
@@ -168,7 +171,7 @@ void frmDisplayCars::display(int carNmbr) {
     syncPanel();
     // A command that highlights another car (one just added in the car editor) moves the panel to
     // it as the user's own move does, asking first about the panel's edits.
-    if (panelStored && !refreshing()) {
+    if (selected >= 0 && !refreshing()) {
         m_keepHighlight = false;
         rowChosen();
     }
@@ -400,6 +403,7 @@ void frmDisplayCars::clearPanel() {
 void frmDisplayCars::newEntry() {
     m_car = std::make_shared<cCar>();
     m_shown = std::make_shared<cCar>();
+    selectObject(-1);
     m_filling = true;
     clearPanel();
     m_filling = false;

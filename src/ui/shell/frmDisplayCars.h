@@ -24,10 +24,10 @@ public:
     ~frmDisplayCars() override;
 
     // Rebuilds the list from the data file and selects the row of that car (-1, or a number no row
-    // has: the row of the stored entry the panel holds, else for -1 the first row).
+    // has: the row of the stored entry the panel holds; none while it holds a new entry).
     // The panel keeps its entry and every edit in it; its other fields show the entry as stored.
-    // Another car highlighted than the stored entry the panel holds moves the panel to it, asking
-    // first about its edits.
+    // Another car highlighted than the entry the panel holds moves the panel to it, asking first
+    // about its edits.
     void display(int carNmbr);
     // The object of the selected row; nullptr when no row is selected.
     cCar* selectedCar() const;

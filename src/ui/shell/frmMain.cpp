@@ -82,6 +82,13 @@ frmMain::frmMain(QWidget* parent, int splashMilliseconds)
     m_tree->installEventFilter(this);
     m_tree->viewport()->setMouseTracking(true);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { treeNodeClick(item); });
+    // The right button at the node under it, the Menu key and Shift+F10 at the highlighted node.
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (QMenu* menu = prepareTreePopup(pos))
+            menu->popup(m_tree->viewport()->mapToGlobal(pos));
+    });
+    addShiftF10MenuKey(m_tree);
 
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -445,18 +452,11 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            // A right click does not select the node.
+        case QEvent::MouseButtonRelease:
+            // A right click does not select the node; it asks for the menu (customContextMenuRequested).
             if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
                 return true;
             break;
-        case QEvent::MouseButtonRelease: {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() != Qt::RightButton)
-                break;
-            if (QMenu* menu = prepareTreePopup(mouse->position().toPoint()))
-                menu->popup(m_tree->viewport()->mapToGlobal(mouse->position().toPoint()));
-            return true;
-        }
         default:
             break;
         }

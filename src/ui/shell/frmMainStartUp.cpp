@@ -264,12 +264,13 @@ void frmMain::endSession() {
         QTimer::singleShot(20, this, &frmMain::endSession);
         return;
     }
-    // A window that runs its own event loop is closed first, as its Cancel or Escape would; one it opens
-    // in turn (a question on the way out) is closed the same way, a bounded number of times.
+    // A window that runs its own event loop is closed first, without the question its Cancel or Escape
+    // would ask: unsaved edits go as they would with No. One it opens in turn is closed the same way,
+    // a bounded number of times.
     for (int closed = 0; closed < 20 && QApplication::activeModalWidget(); ++closed) {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
+            dialog->done(QDialog::Rejected);
         else
             modal->close();
         if (modal->isVisible())

@@ -49,5 +49,5 @@ void frmRaceTypes::deleteRaceType() {
                     MsgButtons::YesNoCancel) != AnswerYes)
         return;
     raceType->deleteRow();
-    loadRaceTypes(QString());
+    reload(-1); // the row that takes its place is chosen
 }

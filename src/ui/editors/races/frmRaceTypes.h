@@ -19,6 +19,7 @@ public:
 protected:
     QStringList rowTexts(const cRaceType& raceType) const override;
     QString rowName(const cRaceType& raceType) const override;
+    int rowNumber(const cRaceType& raceType) const override { return raceType.raceTypeNmbr(); }
     void edit(cRaceType& raceType) override;
     void deleteEntry() override { deleteRaceType(); }
 };

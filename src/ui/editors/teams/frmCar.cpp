@@ -329,7 +329,7 @@ QString frmCar::saveQuestionTitle() const {
     return m_car ? m_car->carTxt() + QStringLiteral("   ") + m_car->driverName() : QString();
 }
 
-void frmCar::reject() {
+void frmCar::done(int result) {
     m_live = false; // closing moves the focus; no handler may take that for an edit
-    EditorDialog::reject();
+    EditorDialog::done(result);
 }

@@ -28,12 +28,12 @@ public:
     // The same fill without the modal loop (the tests drive the window themselves).
     void fillWith(cCar& car);
 
+    void done(int result) override;
+
 protected:
     // Apply: saveCar, then the changed flag is cleared and Apply disabled.
     bool applyChanges() override { return saveCar(); }
     QString saveQuestionTitle() const override;
-    // Yes to the save question saves and leaves the window open, whatever the outcome.
-    void reject() override;
 
 private:
     void showCarType();

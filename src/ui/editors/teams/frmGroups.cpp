@@ -49,5 +49,5 @@ void frmGroups::deleteGroup() {
                     MsgButtons::YesNoCancel) != AnswerYes)
         return;
     group->deleteRow();
-    loadGroups(QString());
+    reload(-1); // the row that takes its place is chosen
 }

@@ -19,6 +19,7 @@ public:
 protected:
     QStringList rowTexts(const cGroup& group) const override;
     QString rowName(const cGroup& group) const override;
+    int rowNumber(const cGroup& group) const override { return group.groupNmbr(); }
     void edit(cGroup& group) override;
     void deleteEntry() override { deleteGroup(); }
 };

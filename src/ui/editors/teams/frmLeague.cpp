@@ -524,7 +524,7 @@ QString frmLeague::saveQuestionTitle() const {
     return m_league ? m_league->leagueName() : QString();
 }
 
-void frmLeague::reject() {
+void frmLeague::done(int result) {
     m_live = false; // closing moves the focus; no handler may take that for an edit
-    EditorDialog::reject();
+    EditorDialog::done(result);
 }

@@ -28,13 +28,13 @@ public:
     // The same fill without the modal loop (the tests drive the window themselves).
     void fillWith(cLeague& league);
 
+    void done(int result) override;
+
 protected:
     bool applyChanges() override { return applyLeagueChanges(); }
     QString saveQuestionTitle() const override;
     // The league and its membership keep a changed flag each.
     bool hasUnsavedChanges() const override { return leagueChanged || teamsChanged; }
-    // Yes to the save question saves and leaves the window open, whatever the outcome.
-    void reject() override;
 
 private:
     void markLeagueChanged();

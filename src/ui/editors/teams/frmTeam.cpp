@@ -27,6 +27,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr int PickRole = Qt::UserRole;
 // The Active mark as stored, beside the one shown.
@@ -448,7 +450,7 @@ void frmTeam::addPick() {
     cTeamCar pick;
     pick.setTeamNmbr(m_team->teamNmbr());
     openPickEditor(pick);
-    reloadTeamCars();
+    reloadTeamCars({{pick.carNmbr(), pick.efctvDt()}});
 }
 
 void frmTeam::addMultiple() {
@@ -473,7 +475,7 @@ void frmTeam::updatePick() {
         return;
     cTeamCar pick = storedPick();
     openPickEditor(pick);
-    reloadTeamCars();
+    reloadTeamCars({{pick.carNmbr(), pick.efctvDt()}});
 }
 
 void frmTeam::terminatePick() {
@@ -483,7 +485,7 @@ void frmTeam::terminatePick() {
     cTeamCar pick = storedPick();
     pick.setTermDt(today());
     openPickEditor(pick);
-    reloadTeamCars();
+    reloadTeamCars({{pick.carNmbr(), pick.efctvDt()}});
 }
 
 void frmTeam::terminateAll() {
@@ -493,7 +495,7 @@ void frmTeam::terminateAll() {
 
 // The holdings list is read again from the data file after the holdings buttons; Active marks
 // changed and not yet applied are carried onto the rows read, so they are still there to store.
-void frmTeam::reloadTeamCars() {
+void frmTeam::reloadTeamCars(const QList<PickKey>& wanted) {
     struct Mark {
         int carNmbr;
         QDate efctvDt;
@@ -503,7 +505,12 @@ void frmTeam::reloadTeamCars() {
     if (rowsDirty && m_holdings)
         for (const cTeamCar& pick : *m_holdings)
             marks.append({pick.carNmbr(), pick.efctvDt(), pick.active()});
+    QList<PickKey> highlight = wanted;
+    if (const cTeamCar* current = selectedPick())
+        highlight.append({current->carNmbr(), current->efctvDt()});
+    const int place = lvwTeamCars->indexOfTopLevelItem(lvwTeamCars->currentItem());
     loadTeamCars();
+    highlightPick(highlight, place);
     if (marks.isEmpty())
         return;
     bool pending = false;
@@ -522,6 +529,24 @@ void frmTeam::reloadTeamCars() {
         }
     }
     rowsDirty = pending;
+}
+
+void frmTeam::highlightPick(const QList<PickKey>& keys, int place) {
+    for (const PickKey& key : keys)
+        for (int row = 0; row < lvwTeamCars->topLevelItemCount(); ++row) {
+            QTreeWidgetItem* item = lvwTeamCars->topLevelItem(row);
+            const cTeamCar* pick = m_holdings->Item(item->data(0, PickRole).toInt());
+            if (pick && pick->carNmbr() == key.carNmbr && pick->efctvDt() == key.efctvDt) {
+                lvwTeamCars->setCurrentItem(item);
+                lvwTeamCars->scrollToItem(item);
+                return;
+            }
+        }
+    const int count = lvwTeamCars->topLevelItemCount();
+    if (place >= 0 && count > 0) {
+        lvwTeamCars->setCurrentItem(lvwTeamCars->topLevelItem(std::min(place, count - 1)));
+        lvwTeamCars->scrollToItem(lvwTeamCars->currentItem());
+    }
 }
 
 void frmTeam::deletePick() {

@@ -44,7 +44,17 @@ private:
     void loadTeamLeagues();
     bool validateTeam();
     void loadTeamCars();
-    void reloadTeamCars();
+    // A pick as the holdings list tells it from the others: its car and effective date.
+    struct PickKey {
+        int carNmbr = 0;
+        QDate efctvDt;
+    };
+    // Reads the holdings again after a holdings button. The highlight goes to the first of `wanted`
+    // still listed, else stays on the pick it was on, else on the row in its place (after a delete,
+    // the next one), so the keys go on from where they were.
+    void reloadTeamCars(const QList<PickKey>& wanted = {});
+    // Highlights the first of the picks listed, else the row at place (or the last row).
+    void highlightPick(const QList<PickKey>& keys, int place);
     bool teamStoredForPicks();
     void addTeamCarItem(cTeamCar& pick, int position);
     bool updateTeamCarRows();

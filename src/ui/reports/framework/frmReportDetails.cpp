@@ -114,6 +114,9 @@ frmReportDetails::frmReportDetails(QWidget* parent)
     m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     m_apply = new QPushButton(QStringLiteral("&Apply"), this);
     m_ok->setDefault(true);
+    // As an editor's Cancel: a click leaves the focus in the field, so a save question answered Cancel
+    // gives the keys back to the edit where it stood.
+    m_cancel->setFocusPolicy(Qt::TabFocus);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_ok);
@@ -149,8 +152,7 @@ frmReportDetails::frmReportDetails(QWidget* parent)
     connect(m_tabs, &QTabWidget::currentChanged, this, &frmReportDetails::tabChanged);
     installTabSwitchKeys(m_tabs);
     connect(m_ok, &QPushButton::clicked, this, &frmReportDetails::okClicked);
-    connect(m_cancel, &QPushButton::clicked, this, &frmReportDetails::cancelClicked);
-    makeEscapeAndCloseBoxCancel(this, m_cancel);
+    connect(m_cancel, &QPushButton::clicked, this, &frmReportDetails::reject);
     connect(m_apply, &QPushButton::clicked, this, &frmReportDetails::saveCurrentTab);
     m_reports->setObjectName(QStringLiteral("cmbReports"));
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
@@ -306,8 +308,7 @@ void frmReportDetails::okClicked() {
     accept();
 }
 
-// Yes saves and stays open: the user sees the outcome, and the next Cancel closes.
-void frmReportDetails::cancelClicked() {
+void frmReportDetails::reject() {
     switch (askSaveChanges()) {
     case AnswerCancel:
         return;
@@ -315,7 +316,7 @@ void frmReportDetails::cancelClicked() {
         saveCurrentTab();
         return;
     default:
-        reject();
+        done(Rejected);
     }
 }
 

@@ -82,6 +82,10 @@ public:
 
     // Closed by any way, the window gives the activation back to the window below it.
     void done(int result) override;
+    // Cancel, Escape and the close box: with edits pending asks "Do you want to save changes"; Yes
+    // saves and stays open (the user sees the outcome, and the next Cancel closes), No closes,
+    // Cancel stays with the edits.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -98,7 +102,6 @@ private:
     bool saveTab(int tab);
     bool saveCurrentTab();
     void okClicked();
-    void cancelClicked();
     void markDirty();
 
     void addColumn();
