@@ -81,6 +81,14 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(&w, kWindowWait));
         ui().clear();
     }
+    // The multiple pick editor of team 500, shown and active.
+    void openMultiple(frmTeamCarMultiple& w, Currency teamSalary) {
+        cTeam team;
+        team.load(500);
+        w.fillWith(team, teamSalary);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w, kWindowWait));
+    }
     static int holdings(const QString& where = QStringLiteral("1=1")) {
         return TestDataFile::count(QStringLiteral("SELECT count(*) FROM team_car WHERE ") + where);
     }
@@ -464,12 +472,8 @@ void PickEditorTest::multipleSumsRowsAgainstTheCap_data() {
 void PickEditorTest::multipleSumsRowsAgainstTheCap() {
     QFETCH(double, teamSalary);
     QFETCH(bool, stored);
-    cTeam team;
-    team.load(500);
     frmTeamCarMultiple w;
-    w.fillWith(team, Currency::fromDouble(teamSalary));
-    w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w, kWindowWait));
+    openMultiple(w, Currency::fromDouble(teamSalary));
     chooseCar(gridCar(w, 0), QStringLiteral("11"));
     typeAndLeave(gridEfctv(w, 0), day1, gridTerm(w, 0));
     chooseCar(gridCar(w, 2), QStringLiteral("22"));
@@ -487,12 +491,8 @@ void PickEditorTest::multipleSumsRowsAgainstTheCap() {
 }
 
 void PickEditorTest::multipleNeedsEffectiveDatesAndStoresRowsOnce() {
-    cTeam team;
-    team.load(500);
     frmTeamCarMultiple w;
-    w.fillWith(team, Currency());
-    w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w, kWindowWait));
+    openMultiple(w, Currency());
     chooseCar(gridCar(w, 0), QStringLiteral("11"));
     typeAndLeave(gridEfctv(w, 0), day1, gridTerm(w, 0));
     chooseCar(gridCar(w, 1), QStringLiteral("22"));
@@ -522,12 +522,8 @@ void PickEditorTest::multipleNeedsEffectiveDatesAndStoresRowsOnce() {
 // The capped league's available salary shows what would be left with the rows as they stand; a
 // league without a cap keeps showing 0.
 void PickEditorTest::multipleAvailableSalaryFollowsTheRows() {
-    cTeam team;
-    team.load(500);
     frmTeamCarMultiple w;
-    w.fillWith(team, Currency::fromDouble(500));
-    w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w, kWindowWait));
+    openMultiple(w, Currency::fromDouble(500));
     auto* leagues = w.findChild<QTreeWidget*>(QStringLiteral("lvwLeagues"));
     const auto available = [leagues] {
         return QStringList{leagues->topLevelItem(0)->text(2), leagues->topLevelItem(1)->text(2)};
@@ -624,12 +620,8 @@ void PickEditorTest::oneCarIsNotHeldTwiceOnADay() {
 void PickEditorTest::multipleHoldsTheRulesOverTheWholeBatch() {
     addHolding({.team = 500, .car = 600, .from = "2026-01-01", .lockedSalary = 1000});
     setGroupLimit(1, 1);
-    cTeam team;
-    team.load(500);
     frmTeamCarMultiple w;
-    w.fillWith(team, Currency());
-    w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w, kWindowWait));
+    openMultiple(w, Currency());
 
     // Cars 22 and 33 share group A, whose limit is one open pick.
     chooseCar(gridCar(w, 0), QStringLiteral("22"));
@@ -725,12 +717,8 @@ void PickEditorTest::aCarIsTypedByWhatTheListsShowForIt() {
         QCOMPARE(holdings(QStringLiteral("car_nmbr = 600")), 1);
     }
     {
-        cTeam team;
-        team.load(500);
         frmTeamCarMultiple w;
-        w.fillWith(team, Currency());
-        w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w, kWindowWait));
+        openMultiple(w, Currency());
         ui().clear();
         gridCar(w, 0)->setFocus();
         typeInto(gridCar(w, 0), QStringLiteral("33"), Qt::Key_Tab);

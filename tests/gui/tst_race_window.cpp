@@ -267,6 +267,7 @@ private slots:
     // In a race scored by drivers a driver is typed by the number the lists show for her, or by her
     // name: every row typed so is stored. A text that names no driver, a number's first digit
     // included, stays in its cell with a box that names it, and the results are not stored with it.
+    // Tab goes on from the typed cell to the row's next one, and Shift+Tab back through it.
     void aCarIsTypedByWhatTheListsShowForIt() {
         addCar({.nmbr = 20, .carType = 2, .txt = "20", .driver = "Ann Hale"});
         addCar({.nmbr = 21, .carType = 2, .txt = "9", .driver = "Bo Li"});
@@ -313,6 +314,11 @@ private slots:
 
         typeCar(2, QStringLiteral("10"), Qt::Key_Tab);
         QCOMPARE(grid()->text(2, 1), QStringLiteral("Cy Ng"));
+        QCOMPARE(QApplication::focusWidget(), cell(grid(), 2, 2));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), list, kWindowWait);
+        QTest::keyClick(list, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), cell(grid(), 2, 0), kWindowWait);
         QTest::qWait(50); // a click later than the one refused
         QTest::mouseClick(child<QPushButton>("cmdPostResults"), Qt::LeftButton);
         settle();

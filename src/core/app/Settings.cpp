@@ -128,56 +128,63 @@ int fieldNumber(const QString& field) {
     return static_cast<int>(std::lround(v));
 }
 
-bool loadSettings() {
-    fileErrorFlag = QStringLiteral("N");
-    passedOver().clear();
-    // A pipe, a device or a huge file under the settings file's name is no settings file: the start goes on
-    // with the defaults rather than wait on it or read it without end.
-    const QString refusal = profileFileRefusal(settingsFilePath());
-    if (!refusal.isEmpty()) {
-        settings = SettingsRecord{};
-        setDownloadHost(QString());
-        setDownloadFolder(QString());
-        passedOver() = settingsFilePath();
-        showStop(QStringLiteral("Quorvanti cannot read its settings file %1: %2.\n\nQuorvanti starts with its "
-                                "default settings, and leaves the file as it is.")
-                     .arg(QDir::toNativeSeparators(settingsFilePath()), refusal));
-        fileErrorFlag = QStringLiteral("Y");
+namespace {
+
+// A pipe, a device or a huge file under the settings file's name is no settings file: the start goes on
+// with the defaults rather than wait on it or read it without end, and the exit leaves it as it is.
+void passOver(const QString& refusal) {
+    settings = SettingsRecord{};
+    setDownloadHost(QString());
+    setDownloadFolder(QString());
+    passedOver() = settingsFilePath();
+    showStop(QStringLiteral("Quorvanti cannot read its settings file %1: %2.\n\nQuorvanti starts with its "
+                            "default settings, and leaves the file as it is.")
+                 .arg(QDir::toNativeSeparators(settingsFilePath()), refusal));
+    fileErrorFlag = QStringLiteral("Y");
+}
+
+bool readFlag(const QString& key, QString* field) {
+    if (!readKey(key, QStringLiteral("Y"), 1, field))
         return false;
-    }
-    if (!readKey(QStringLiteral("First Time"), QStringLiteral("Y"), 1, &settings.firstTime))
+    checkFlag(field);
+    return true;
+}
+
+bool readMeasure(const QString& key, const QString& defaultValue, QString* field) {
+    if (!readKey(key, defaultValue, 5, field))
         return false;
-    checkFlag(&settings.firstTime);
-    if (!readKey(QStringLiteral("Status Bar"), QStringLiteral("Y"), 1, &settings.statusBar))
-        return false;
-    checkFlag(&settings.statusBar);
-    if (!readKey(QStringLiteral("Tool Bar"), QStringLiteral("Y"), 1, &settings.toolBar))
-        return false;
-    checkFlag(&settings.toolBar);
-    const struct {
-        const char* key;
-        const QString& defaultValue;
-        QString* field;
-    } measures[] = {
-        {"MDI Width", kDefaultWidth, &settings.mdiWidth},
-        {"MDI Left", kDefaultLeft, &settings.mdiLeft},
-        {"MDI Top", kDefaultTop, &settings.mdiTop},
-        {"MDI Height", kDefaultHeight, &settings.mdiHeight},
-    };
-    for (const auto& m : measures) {
-        if (!readKey(QLatin1String(m.key), m.defaultValue, 5, m.field))
-            return false;
-        checkMeasure(m.field, m.defaultValue);
-    }
+    checkMeasure(field, defaultValue);
+    return true;
+}
+
+bool readWindowState() {
     if (!readKey(QStringLiteral("MDI State"), kDefaultState, 1, &settings.mdiState))
         return false;
     double state = 0;
     if (!readsAsNumber(settings.mdiState, &state) || state < 0 || state > 2)
         settings.mdiState = kDefaultState;
-    if (!readKey(QStringLiteral("Splitter Left"), kDefaultSplitter, 5, &settings.splitterLeft))
+    return true;
+}
+
+} // namespace
+
+bool loadSettings() {
+    fileErrorFlag = QStringLiteral("N");
+    passedOver().clear();
+    const QString refusal = profileFileRefusal(settingsFilePath());
+    if (!refusal.isEmpty()) {
+        passOver(refusal);
         return false;
-    checkMeasure(&settings.splitterLeft, kDefaultSplitter);
-    return loadDownloadSettings();
+    }
+    return readFlag(QStringLiteral("First Time"), &settings.firstTime) &&
+           readFlag(QStringLiteral("Status Bar"), &settings.statusBar) &&
+           readFlag(QStringLiteral("Tool Bar"), &settings.toolBar) &&
+           readMeasure(QStringLiteral("MDI Width"), kDefaultWidth, &settings.mdiWidth) &&
+           readMeasure(QStringLiteral("MDI Left"), kDefaultLeft, &settings.mdiLeft) &&
+           readMeasure(QStringLiteral("MDI Top"), kDefaultTop, &settings.mdiTop) &&
+           readMeasure(QStringLiteral("MDI Height"), kDefaultHeight, &settings.mdiHeight) && readWindowState() &&
+           readMeasure(QStringLiteral("Splitter Left"), kDefaultSplitter, &settings.splitterLeft) &&
+           loadDownloadSettings();
 }
 
 bool loadDownloadSettings() {

@@ -42,65 +42,84 @@ QString duplicateDriverRefusal(const CarEntry& entry) {
     return duplicateDriver(entry, stored);
 }
 
+namespace {
+
+// A car's or driver's number text and driver name, each given and used by no other entry of its race type
+// and kind. The Top Bonus entry needs neither: the posting names it.
+CarRefusal labelAndNameRefusal(const CarEntry& entry, StoredCars& stored) {
+    const bool isCar = entry.carTypeNmbr == cCar::CarType;
+    if (entry.carTxt.trimmed().isEmpty())
+        return refuse(CarField::CarNumber, QStringLiteral("Car Number is a required field"));
+    if (isCar) {
+        const QString duplicate = duplicateCar(entry, stored);
+        if (stored.failed())
+            return unread(CarField::CarNumber);
+        if (!duplicate.isEmpty())
+            return refuse(CarField::CarNumber, duplicate);
+    }
+    if (entry.driverName.trimmed().isEmpty())
+        return refuse(CarField::Driver, QStringLiteral("Driver is a required field"));
+    if (!isCar) {
+        const QString duplicate = duplicateDriver(entry, stored);
+        if (stored.failed())
+            return unread(CarField::Driver);
+        if (!duplicate.isEmpty())
+            return refuse(CarField::Driver, duplicate);
+    }
+    return {};
+}
+
+// The posting pays every team's bonus through the one entry of the race type.
+CarRefusal bonusRefusal(const CarEntry& entry, int raceTypeNmbr, StoredCars& stored) {
+    const bool other = stored.otherEntry(raceTypeNmbr, cCar::BonusType, entry.carNmbr);
+    if (stored.failed())
+        return unread(CarField::RaceType);
+    if (other)
+        return refuse(CarField::RaceType, QStringLiteral("You can only have one Bonus type per Race Type."));
+    return {};
+}
+
+// A stored entry that a team holds or held, or that has results, keeps its race type and its kind. Read as
+// stored now: the windows may have held the entry since before a team picked it.
+CarRefusal storedEntryRefusal(int carNmbr, const CarEntry& entry, int raceTypeNmbr, StoredCars& stored) {
+    const std::optional<StoredCars::Entry> was = stored.entry(carNmbr);
+    if (stored.failed())
+        return unread(CarField::RaceType);
+    if (!was)
+        return {};
+    if (was->raceTypeNmbr != raceTypeNmbr) {
+        const QString refusal = raceTypeChangeRefusal(carNmbr, was->raceTypeNmbr);
+        if (!refusal.isEmpty())
+            return refuse(CarField::RaceType, refusal);
+    }
+    // A held car turned into a driver or the bonus entry would be scored as one in the teams' postings;
+    // its results would stand in a race scored by the other kind.
+    if (was->carTypeNmbr != entry.carTypeNmbr) {
+        const QString refusal = carTypeChangeRefusal(carNmbr, was->raceTypeNmbr);
+        if (!refusal.isEmpty())
+            return refuse(CarField::CarType, refusal);
+    }
+    return {};
+}
+
+} // namespace
+
 CarRefusal carStoreRefusal(const CarEntry& entry, StoredCars& stored) {
     if (!entry.raceTypeNmbr)
         return refuse(CarField::RaceType, QStringLiteral("Race Type is a required field"));
     const int raceTypeNmbr = *entry.raceTypeNmbr;
-    const bool isCar = entry.carTypeNmbr == cCar::CarType;
-    const bool isDriver = entry.carTypeNmbr == cCar::DriverType;
+    const bool isCarOrDriver = entry.carTypeNmbr == cCar::CarType || entry.carTypeNmbr == cCar::DriverType;
     const bool isBonus = entry.carTypeNmbr == cCar::BonusType;
-
-    // The Top Bonus entry needs neither: the posting names it.
-    if (isCar || isDriver) {
-        if (entry.carTxt.trimmed().isEmpty())
-            return refuse(CarField::CarNumber, QStringLiteral("Car Number is a required field"));
-        if (isCar) {
-            const QString duplicate = duplicateCar(entry, stored);
-            if (stored.failed())
-                return unread(CarField::CarNumber);
-            if (!duplicate.isEmpty())
-                return refuse(CarField::CarNumber, duplicate);
-        }
-        if (entry.driverName.trimmed().isEmpty())
-            return refuse(CarField::Driver, QStringLiteral("Driver is a required field"));
-        if (isDriver) {
-            const QString duplicate = duplicateDriver(entry, stored);
-            if (stored.failed())
-                return unread(CarField::Driver);
-            if (!duplicate.isEmpty())
-                return refuse(CarField::Driver, duplicate);
-        }
-    }
-    // The posting pays every team's bonus through the one entry of the race type.
-    if (isBonus) {
-        const bool other = stored.otherEntry(raceTypeNmbr, cCar::BonusType, entry.carNmbr);
-        if (stored.failed())
-            return unread(CarField::RaceType);
-        if (other)
-            return refuse(CarField::RaceType, QStringLiteral("You can only have one Bonus type per Race Type."));
-    }
-    if (!isCar && !isDriver && !isBonus)
-        return refuse(CarField::CarType, QStringLiteral("You must define this as a Car or Driver"));
-
-    // Read as stored now: the windows may have held the entry since before a team picked it.
-    if (entry.carNmbr) {
-        const std::optional<StoredCars::Entry> was = stored.entry(*entry.carNmbr);
-        if (stored.failed())
-            return unread(CarField::RaceType);
-        if (was && was->raceTypeNmbr != raceTypeNmbr) {
-            const QString refusal = raceTypeChangeRefusal(*entry.carNmbr, was->raceTypeNmbr);
-            if (!refusal.isEmpty())
-                return refuse(CarField::RaceType, refusal);
-        }
-        // A held car turned into a driver or the bonus entry would be scored as one in the teams'
-        // postings; its results would stand in a race scored by the other kind.
-        if (was && was->carTypeNmbr != entry.carTypeNmbr) {
-            const QString refusal = carTypeChangeRefusal(*entry.carNmbr, was->raceTypeNmbr);
-            if (!refusal.isEmpty())
-                return refuse(CarField::CarType, refusal);
-        }
-    }
-    return {};
+    CarRefusal refusal;
+    if (isCarOrDriver)
+        refusal = labelAndNameRefusal(entry, stored);
+    else if (isBonus)
+        refusal = bonusRefusal(entry, raceTypeNmbr, stored);
+    else
+        refusal = refuse(CarField::CarType, QStringLiteral("You must define this as a Car or Driver"));
+    if (refusal.refused() || !entry.carNmbr)
+        return refusal;
+    return storedEntryRefusal(*entry.carNmbr, entry, raceTypeNmbr, stored);
 }
 
 CarRefusal carRefusal(const CarEntry& entry, const AskUser& ask) {

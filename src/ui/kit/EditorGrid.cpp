@@ -679,32 +679,37 @@ bool EditorGrid::eventFilter(QObject* watched, QEvent* event) {
         scrollByWheel(static_cast<QWheelEvent*>(event));
         return true;
     }
-    if (watched == m_float) {
-        if (isEnterKey(event)) {
-            // A typed text that names nothing keeps the row, as leaving it would.
-            if (m_floatRow >= 0 && m_named) {
-                takeFloatText();
-                if (!checkListCell(m_floatRow, m_floatCol)) {
-                    m_float->lineEdit()->selectAll();
-                    return true;
-                }
+    if (watched == m_float)
+        return floatingListEvent(event);
+    return locate(watched, &row, &col) && cellEvent(row, col, watched, event);
+}
+
+bool EditorGrid::floatingListEvent(QEvent* event) {
+    if (isEnterKey(event)) {
+        // A typed text that names nothing keeps the row, as leaving it would.
+        if (m_floatRow >= 0 && m_named) {
+            takeFloatText();
+            if (!checkListCell(m_floatRow, m_floatCol)) {
+                m_float->lineEdit()->selectAll();
+                return true;
             }
-            if (m_floatRow >= 0)
-                enterInRow(m_floatRow);
-            return true;
         }
-        if (event->type() == QEvent::KeyPress && m_floatRow >= 0 &&
-            tabIntoHiddenRow(m_floatRow, m_floatCol, static_cast<QKeyEvent*>(event)))
-            return true;
-        if (event->type() == QEvent::KeyPress && searchKey(static_cast<QKeyEvent*>(event)))
-            return true;
-        if (event->type() == QEvent::FocusOut && !isWindowSwitch(event))
-            copyBack(static_cast<QFocusEvent*>(event));
-        return false;
+        if (m_floatRow >= 0)
+            enterInRow(m_floatRow);
+        return true;
     }
-    if (!locate(watched, &row, &col))
-        return false;
-    auto* typedList = m_named && m_columns[col].kind == Kind::RowList ? static_cast<QComboBox*>(watched) : nullptr;
+    if (event->type() == QEvent::KeyPress && m_floatRow >= 0 &&
+        tabIntoHiddenRow(m_floatRow, m_floatCol, static_cast<QKeyEvent*>(event)))
+        return true;
+    if (event->type() == QEvent::KeyPress && searchKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    if (event->type() == QEvent::FocusOut && !isWindowSwitch(event))
+        copyBack(static_cast<QFocusEvent*>(event));
+    return false;
+}
+
+bool EditorGrid::cellEvent(int row, int col, QObject* cellWidget, QEvent* event) {
+    auto* typedList = m_named && m_columns[col].kind == Kind::RowList ? static_cast<QComboBox*>(cellWidget) : nullptr;
     if (isEnterKey(event)) {
         if (typedList) {
             takeRowListText(typedList);
@@ -724,24 +729,27 @@ bool EditorGrid::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::KeyPress && tabIntoHiddenRow(row, col, static_cast<QKeyEvent*>(event)))
         return true;
-    if (event->type() == QEvent::FocusIn) {
-        if (m_hint)
-            m_hint->show();
-        // A List cell never keeps the focus itself, also when the window comes back to it: a cell
-        // given the focus while a message box was up gets it only as the window is activated again.
-        if (m_columns[col].kind == Kind::List && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-            // Laid over after the focus change under way has finished.
-            QPointer<EditorGrid> self = this;
-            QMetaObject::invokeMethod(
-                this,
-                [self, row, col] {
-                    if (self)
-                        self->floatOver(row, col);
-                },
-                Qt::QueuedConnection);
-        }
-    } else if (event->type() == QEvent::FocusOut && m_hint && !m_hintAlways && !isWindowSwitch(event)) {
+    if (event->type() == QEvent::FocusIn)
+        cellFocused(row, col, static_cast<QFocusEvent*>(event));
+    else if (event->type() == QEvent::FocusOut && m_hint && !m_hintAlways && !isWindowSwitch(event))
         m_hint->hide();
-    }
     return false;
+}
+
+void EditorGrid::cellFocused(int row, int col, const QFocusEvent* event) {
+    if (m_hint)
+        m_hint->show();
+    // A List cell never keeps the focus itself, also when the window comes back to it: a cell given the
+    // focus while a message box was up gets it only as the window is activated again.
+    if (m_columns[col].kind != Kind::List || event->reason() == Qt::PopupFocusReason)
+        return;
+    // Laid over after the focus change under way has finished.
+    QPointer<EditorGrid> self = this;
+    QMetaObject::invokeMethod(
+        this,
+        [self, row, col] {
+            if (self)
+                self->floatOver(row, col);
+        },
+        Qt::QueuedConnection);
 }

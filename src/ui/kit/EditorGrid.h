@@ -183,6 +183,12 @@ private:
     bool tabIntoHiddenRow(int row, int col, const QKeyEvent* key);
     // A key typed into the floating list while it is closed; true when it was dealt with here.
     bool searchKey(QKeyEvent* key);
+    // The event filter's part for the floating list, and for the cell at row, col; true when the event
+    // was dealt with here.
+    bool floatingListEvent(QEvent* event);
+    bool cellEvent(int row, int col, QObject* cellWidget, QEvent* event);
+    // The cell at row, col has the focus: the hint shows, and a List cell gets the floating list over it.
+    void cellFocused(int row, int col, const QFocusEvent* event);
     int px(int twips) const;
     int py(int twips) const;
 

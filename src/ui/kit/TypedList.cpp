@@ -33,7 +33,18 @@ private:
 } // namespace
 
 void makeTypedList(QComboBox* list) {
+    if (list->isEditable())
+        return;
     list->setEditable(true);
+    // The new line edit joins the focus chain at the window's end, while Qt moves a list and its line
+    // edit, whose focus goes to the list, as one block from the one to the other: moved after a cell, as
+    // the grid's floating list is, the list took every widget between them along and cut the cells out
+    // of the window's chain, so that Tab went from the list back to the row's first cell. The line edit
+    // is put right after the list; without its focus proxy for the move, Qt moves it alone.
+    QLineEdit* edit = list->lineEdit();
+    edit->setFocusProxy(nullptr);
+    QWidget::setTabOrder(list, edit);
+    edit->setFocusProxy(list);
     // The platform's completion would finish "2" as "20" and store another car than the one typed.
     list->setCompleter(nullptr);
     list->setInsertPolicy(QComboBox::NoInsert);
