@@ -205,20 +205,29 @@ TEST(Import, OnlyAFirstLineThatIsAResultReplacesResults) {
     addRace({.nmbr = 7, .name = "Race", .track = "Track", .date = "2002-02-17", .status = 1});
     addCars({5, 6, 12, 14});
     addPostedResult(7, 5, 0);
+    // A league scored by cars carries its season totals from race 7 to race 8.
+    addLeague({.nmbr = 1, .name = "League", .shortName = "L1"});
+    addRace({.nmbr = 8, .name = "Race Eight", .track = "Track", .date = "2002-02-24", .status = 1});
+    addPostedResult(8, 6, 0);
+    const QString laterRaceUnposted = "The posting for Race Eight was removed because the results for Race changed.\r\n"
+                                      "The Race must be posted again.";
     // A car list with a result further down leaves race 7's other results alone; the posting made
-    // from them goes.
+    // from them goes, and the later race's made from that posting.
     ASSERT_TRUE(importFile(writeFile(data, "11;1;1;1;\"A\";;;;\"Ann\"\r\n13;2;7;12;1;3;1;40;0\r\n")));
     EXPECT_EQ(count("SELECT count(*) FROM results WHERE race_nmbr = 7 AND car_nmbr = 5"), 1);
-    EXPECT_EQ(count("SELECT count(*) FROM team_results_summary WHERE race_nmbr = 7"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM team_results_summary WHERE race_nmbr IN (7, 8)"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM results WHERE race_nmbr = 7 AND car_nmbr = 12"), 1);
-    EXPECT_EQ(data.ui().boxes.size(), 1);
+    ASSERT_EQ(data.ui().boxes.size(), 2);
+    EXPECT_EQ(data.ui().boxes[1].text, laterRaceUnposted);
     addPostedResult(7, 6, 0);
+    addTeamResult({.race = 8, .car = 6, .team = 1, .league = 1});
     data.ui().clear();
     // A lone result without its line end is a results file all the same.
     ASSERT_TRUE(importFile(writeFile(data, "13;2;7;14;2;1;0;0;0")));
     EXPECT_EQ(one("SELECT group_concat(car_nmbr) FROM results WHERE race_nmbr = 7").toString(), "14");
-    EXPECT_EQ(count("SELECT count(*) FROM team_results_summary WHERE race_nmbr = 7"), 0);
-    EXPECT_EQ(data.ui().boxes.size(), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM team_results WHERE race_nmbr IN (7, 8)"), 0);
+    ASSERT_EQ(data.ui().boxes.size(), 2);
+    EXPECT_EQ(data.ui().boxes[1].text, laterRaceUnposted);
 }
 
 TEST(Import, HoldingRecordsKeepPriceAndSalaryOfAnExistingHolding) {

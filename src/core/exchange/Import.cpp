@@ -14,6 +14,7 @@
 #include "platform/TextLines.h"
 #include "posting/Scoring.h"
 #include "posting/cRaces.h"
+#include "posting/cRacesCollection.h"
 #include "posting/cResultsCollection.h"
 #include "rules/CarRules.h"
 #include "rules/KnownNames.h"
@@ -315,7 +316,13 @@ struct ImportRun {
     int runRace = 0;
     bool runFresh = false;
     QSet<int> runCars;
-    QList<int> postingsRemoved; // the races whose postings the file's results took away, in file order
+    // The races whose postings the file's results took away, in file order: each with the race whose results
+    // changed (itself, or an earlier race it carried its totals from).
+    struct RemovedPosting {
+        int raceNmbr = 0;
+        int changedRaceNmbr = 0;
+    };
+    QList<RemovedPosting> postingsRemoved;
     SqlDatabase* db = nullptr;
     std::optional<ImportStatements> sql;
 
@@ -452,6 +459,31 @@ bool inSeries(int carNmbr, const std::optional<Party>& car, int otherRaceType, Q
     return false;
 }
 
+// The file changes the results of a posted race: its posting goes, and with it the postings of the later
+// races that carried their totals from it, as the race window's save of its results takes them; else those
+// would go on counting the places the file changed.
+bool takePostingAway(int raceNmbr, ImportRun& run) {
+    cRacesCollection later;
+    loadRacesCarryingFrom(raceNmbr, later);
+    cResultsCollection results;
+    if (!results.deletePosting(raceNmbr))
+        return false;
+    run.postingsRemoved.append({raceNmbr, raceNmbr});
+    for (const cRaces& next : later) {
+        std::optional<RaceFacts> facts;
+        if (!findRace(next.raceNmbr(), run, &facts))
+            return false;
+        if (!facts || !facts->posted)
+            continue;
+        if (!results.deletePosting(next.raceNmbr()))
+            return false;
+        facts->posted = false;
+        run.races.insert(next.raceNmbr(), facts);
+        run.postingsRemoved.append({next.raceNmbr(), raceNmbr});
+    }
+    return true;
+}
+
 // A line the rules of the editors refuse, with their refusal; one without a reason is refused after
 // the box of a read that failed, as a store that failed is.
 LineOutcome refusedBy(const QString& refusal, ImportRun& run) {
@@ -560,20 +592,17 @@ LineOutcome importResult(RecordReader& r, ImportRun& run) {
     if (run.replaceResults) {
         // A results file brings the whole result of its first race: the old one goes, and the
         // posting made from it with it.
-        if (race->posted)
-            run.postingsRemoved.append(raceNmbr);
-        cResultsCollection results;
-        if (!results.deletePosting(raceNmbr) || !results.deleteResults(raceNmbr))
+        if (race->posted && !takePostingAway(raceNmbr, run))
+            return LineOutcome::StoreFailed;
+        if (!cResultsCollection().deleteResults(raceNmbr))
             return LineOutcome::StoreFailed;
         race->hasResults = false;
         race->posted = false;
     } else if (race->posted) {
         // A result further down changes a posted race's result too: the posting made from the old one
         // goes, as the race window's save of its results takes it away.
-        cResultsCollection results;
-        if (!results.deletePosting(raceNmbr))
+        if (!takePostingAway(raceNmbr, run))
             return LineOutcome::StoreFailed;
-        run.postingsRemoved.append(raceNmbr);
         race->posted = false;
         run.races.insert(raceNmbr, race);
     }
@@ -931,10 +960,14 @@ ImportOutcome importLines(const QString& path) {
     }
     if (!tx.commit())
         return failed;
-    for (const int raceNmbr : run.postingsRemoved) {
-        cRaces replaced;
-        if (replaced.load(raceNmbr))
-            tellPostingRemoved(replaced.raceName());
+    for (const ImportRun::RemovedPosting& removed : run.postingsRemoved) {
+        cRaces unposted, changed;
+        if (!unposted.load(removed.raceNmbr))
+            continue;
+        if (removed.changedRaceNmbr == removed.raceNmbr)
+            tellPostingRemoved(unposted.raceName());
+        else if (changed.load(removed.changedRaceNmbr))
+            tellPostingRemoved(unposted.raceName(), changed.raceName());
     }
     return ImportOutcome::Imported;
 }
