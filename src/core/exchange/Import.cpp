@@ -326,15 +326,22 @@ struct ImportRun {
     SqlDatabase* db = nullptr;
     std::optional<ImportStatements> sql;
 
-    // Prepares the statements for the file; false, after the store's box, when one cannot be.
+    // Whether the data file holds a posting as the import begins. An import takes postings away but
+    // never adds one: without one, no race is posted before a pick starts.
+    bool anyPosting = true;
+
+    // Prepares the statements for the file and reads what it keeps of the data file; false, after the
+    // store's box, when either fails.
     bool prepare() {
         db = gConnection->getConnection();
         sql.emplace(*db);
-        const QString unprepared = sql->unprepared();
-        if (unprepared.isEmpty())
-            return true;
-        showStatementError(db->lastError(), unprepared);
-        return false;
+        if (const QString unprepared = sql->unprepared(); !unprepared.isEmpty()) {
+            showStatementError(db->lastError(), unprepared);
+            return false;
+        }
+        IDatabase postings;
+        return postings.forEachRow(QStringLiteral("SELECT EXISTS (SELECT 1 FROM team_results)"), {},
+                                   [&](const SqlRowView& row) { anyPosting = row.integer(0) != 0; });
     }
 
     // Runs one of the statements; a failure shows the store's box, as every statement does.
@@ -773,11 +780,13 @@ bool findStoredPick(const PickLine& pick, std::optional<cTeamCar>* out) {
 // The pick editor's refusal of the pick, or "", judged on the data file as the earlier lines left it:
 // its dates, one holding of the car a day, and for an open pick the caps of the team's leagues and the
 // group's limit. A stored pick keeps its effective date however many races were posted since.
-QString pickRefusal(const PickLine& pick, const Party& team, const Party& entry,
-                    const std::optional<cTeamCar>& stored) {
+QString pickRefusal(const PickLine& pick, const Party& team, const Party& entry, const std::optional<cTeamCar>& stored,
+                    const ImportRun& run) {
     const QDate ownEfctvDt = stored ? pick.efctvDt : QDate();
     QString refusal;
-    if (!stored)
+    // Asked only where something is posted: bench/import (60,000 picks into a data file without postings)
+    // spent about a tenth of its time more on the question than without it.
+    if (!stored && run.anyPosting)
         refusal = efctvDtRefusal(team.raceType, pick.efctvDt);
     if (refusal.isEmpty() && pick.termDt.isValid())
         refusal = termDtRefusal(pick.teamNmbr, pick.carNmbr, pick.termDt, pick.efctvDt, ownEfctvDt);
@@ -822,7 +831,7 @@ LineOutcome importHolding(RecordReader& r, ImportRun& run) {
     std::optional<cTeamCar> stored;
     if (!findStoredPick(pick, &stored))
         return LineOutcome::StoreFailed;
-    if (QString refusal = pickRefusal(pick, team, entry, stored); !refusal.isEmpty()) {
+    if (QString refusal = pickRefusal(pick, team, entry, stored, run); !refusal.isEmpty()) {
         // The editors' messages run over two lines; the box gives the line's reason on one.
         run.problem = refusal.replace(QLatin1Char('\n'), QLatin1Char(' '));
         return LineOutcome::Refused;
