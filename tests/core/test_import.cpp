@@ -66,6 +66,27 @@ void addCars(std::initializer_list<int> numbers, int raceType = 1) {
                 .group = 0});
 }
 
+// A file refused whole, and the one box it gives: the line and why.
+struct RefusedFile {
+    QByteArray text;
+    const char* message;
+};
+
+// Imports the file and checks that it is refused whole: the data stays as `before` had it, the windows are
+// told of no change, and one box gives `message` and says that nothing was imported.
+void expectRefused(TestDataFile& data, const QByteArray& text, const QString& message, const QString& before) {
+    SCOPED_TRACE(text.toStdString());
+    data.ui().clear();
+    const quint64 told = dataChanges().serial();
+    EXPECT_EQ(importFileOutcome(writeFile(data, text)), ImportOutcome::Refused);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(dataChanges().serial(), told);
+    ASSERT_EQ(data.ui().boxes.size(), 1);
+    EXPECT_EQ(data.ui().boxes[0].text, message + QStringLiteral("\r\nNothing was imported from this file."));
+    EXPECT_EQ(data.ui().boxes[0].title, "Quorvanti");
+    EXPECT_EQ(data.ui().boxes[0].icon, MsgIcon::None);
+}
+
 void addPostedResult(int race, int car, int adjustment) {
     addResult({.car = car, .race = race, .place = 3, .qualified = 4, .lapsLed = 5, .adjustment = adjustment});
     addTeamResult({.race = race, .car = car, .team = 1, .league = 1});
@@ -205,20 +226,29 @@ TEST(Import, OnlyAFirstLineThatIsAResultReplacesResults) {
     addRace({.nmbr = 7, .name = "Race", .track = "Track", .date = "2002-02-17", .status = 1});
     addCars({5, 6, 12, 14});
     addPostedResult(7, 5, 0);
+    // A league scored by cars carries its season totals from race 7 to race 8.
+    addLeague({.nmbr = 1, .name = "League", .shortName = "L1"});
+    addRace({.nmbr = 8, .name = "Race Eight", .track = "Track", .date = "2002-02-24", .status = 1});
+    addPostedResult(8, 6, 0);
+    const QString laterRaceUnposted = "The posting for Race Eight was removed because the results for Race changed.\r\n"
+                                      "The Race must be posted again.";
     // A car list with a result further down leaves race 7's other results alone; the posting made
-    // from them goes.
+    // from them goes, and the later race's made from that posting.
     ASSERT_TRUE(importFile(writeFile(data, "11;1;1;1;\"A\";;;;\"Ann\"\r\n13;2;7;12;1;3;1;40;0\r\n")));
     EXPECT_EQ(count("SELECT count(*) FROM results WHERE race_nmbr = 7 AND car_nmbr = 5"), 1);
-    EXPECT_EQ(count("SELECT count(*) FROM team_results_summary WHERE race_nmbr = 7"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM team_results_summary WHERE race_nmbr IN (7, 8)"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM results WHERE race_nmbr = 7 AND car_nmbr = 12"), 1);
-    EXPECT_EQ(data.ui().boxes.size(), 1);
+    ASSERT_EQ(data.ui().boxes.size(), 2);
+    EXPECT_EQ(data.ui().boxes[1].text, laterRaceUnposted);
     addPostedResult(7, 6, 0);
+    addTeamResult({.race = 8, .car = 6, .team = 1, .league = 1});
     data.ui().clear();
     // A lone result without its line end is a results file all the same.
     ASSERT_TRUE(importFile(writeFile(data, "13;2;7;14;2;1;0;0;0")));
     EXPECT_EQ(one("SELECT group_concat(car_nmbr) FROM results WHERE race_nmbr = 7").toString(), "14");
-    EXPECT_EQ(count("SELECT count(*) FROM team_results_summary WHERE race_nmbr = 7"), 0);
-    EXPECT_EQ(data.ui().boxes.size(), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM team_results WHERE race_nmbr IN (7, 8)"), 0);
+    ASSERT_EQ(data.ui().boxes.size(), 2);
+    EXPECT_EQ(data.ui().boxes[1].text, laterRaceUnposted);
 }
 
 TEST(Import, HoldingRecordsKeepPriceAndSalaryOfAnExistingHolding) {
@@ -283,10 +313,7 @@ TEST(Import, ALineThatCannotBeReadRefusesTheWholeFile) {
                 .lockedSalary = 20.5,
                 .active = 0});
     const QByteArray good = "11;40;1;1;\"Good\";;;;\"Ann\"\r\n12;9;\"R\";\"T\";3/3/2002;1;1\r\n";
-    const struct {
-        QByteArray badLine;
-        const char* message;
-    } cases[] = {
+    const RefusedFile cases[] = {
         {"11;33;1;6;\"Too few\"", "a car/driver record has 9 fields, this line has 5."},
         {"11;33;1;6;\"Too\";\"many\";;;;", "a car/driver record has 9 fields, this line has 10."},
         {"11", "a car/driver record has 9 fields, this line has 1."},
@@ -374,22 +401,10 @@ TEST(Import, ALineThatCannotBeReadRefusesTheWholeFile) {
         {"13;2;7;12;1;3;2;4;0", "the fastest qualifier is 1 (yes) or 0 (no), not 2."},
     };
     const QString before = snapshot();
-    // Nothing stored, nothing for a window to show again.
-    const quint64 told = dataChanges().serial();
-    for (const auto& c : cases) {
-        data.ui().clear();
-        // The bad line is line 3, after lines that alone would import: refused, which its box says.
-        EXPECT_EQ(importFileOutcome(writeFile(data, good + c.badLine + "\r\n11;41;1;1;\"After\";;;;\"Bob\"\r\n")),
-                  ImportOutcome::Refused)
-            << c.badLine.toStdString();
-        EXPECT_EQ(snapshot(), before) << c.badLine.toStdString();
-        EXPECT_EQ(dataChanges().serial(), told) << c.badLine.toStdString();
-        ASSERT_EQ(data.ui().boxes.size(), 1) << c.badLine.toStdString();
-        EXPECT_EQ(data.ui().boxes[0].text, QStringLiteral("Line 3 cannot be imported: ") + QLatin1String(c.message) +
-                                               QStringLiteral("\r\nNothing was imported from this file."));
-        EXPECT_EQ(data.ui().boxes[0].title, "Quorvanti");
-        EXPECT_EQ(data.ui().boxes[0].icon, MsgIcon::None);
-    }
+    // The bad line is line 3, after lines that alone would import.
+    for (const auto& c : cases)
+        expectRefused(data, good + c.text + "\r\n11;41;1;1;\"After\";;;;\"Bob\"\r\n",
+                      QStringLiteral("Line 3 cannot be imported: ") + QLatin1String(c.message), before);
     // A results file with one bad line keeps the race's results and posting.
     data.ui().clear();
     EXPECT_FALSE(importFile(writeFile(data, "13;2;7;12;1;3;1;40;0\r\n13;2;7;14;2;x;0;0;0\r\n")));
@@ -435,10 +450,7 @@ TEST(Import, APickLineKeepsThePickEditorsRules) {
     for (const int car : {5, 14})
         addTeamResult({.race = 7, .car = car, .team = 3, .league = 1});
 
-    const struct {
-        QByteArray text;
-        const char* message;
-    } refused[] = {
+    const RefusedFile refused[] = {
         {"14;3;62;3/1/2002;;0;0", "Line 1 cannot be imported: car Top Bonus (entry number 62) is the Top Bonus entry "
                                   "of its race type, which posting gives a team: no pick holds it."},
         {"14;3;61;3/1/2002;;0;0", "Line 1 cannot be imported: driver Ann Hale (entry number 61) cannot be picked by "
@@ -461,14 +473,8 @@ TEST(Import, APickLineKeepsThePickEditorsRules) {
          "Line 4 cannot be imported: Adding this Car/Driver will exceed the number of Cars/Drivers for Group Group A."},
     };
     const QString before = snapshot();
-    for (const auto& c : refused) {
-        data.ui().clear();
-        EXPECT_EQ(importFileOutcome(writeFile(data, c.text)), ImportOutcome::Refused) << c.text.toStdString();
-        EXPECT_EQ(snapshot(), before) << c.text.toStdString();
-        ASSERT_EQ(data.ui().boxes.size(), 1) << c.text.toStdString();
-        EXPECT_EQ(data.ui().boxes[0].text,
-                  QLatin1String(c.message) + QStringLiteral("\r\nNothing was imported from this file."));
-    }
+    for (const auto& c : refused)
+        expectRefused(data, c.text, QLatin1String(c.message), before);
 
     // What the editor would store: a pick the day after the posted race filling the cap to the cent,
     // the stored picks named again (at the cap and the group's limit through themselves), the ended
@@ -505,10 +511,7 @@ TEST(Import, AResultOnAPlaceAnotherCarHoldsRefusesTheFile) {
     addResult({.car = 6, .race = 7, .place = 2, .qualified = 1});
     addResult({.car = 15, .race = 7});
     const QString before = snapshot();
-    const struct {
-        QByteArray text;
-        const char* message;
-    } cases[] = {
+    const RefusedFile cases[] = {
         // As a Linux program writes it.
         {"12;7;\"Race\";\"Track\";2/17/2002;1;1\n13;2;7;12;1;1;0;0;0\n13;2;7;14;2;1;0;0;0\n",
          "Line 2 cannot be imported: car Car 12 (entry number 12) would share place 1 of race Race (race number 7) "
@@ -526,14 +529,8 @@ TEST(Import, AResultOnAPlaceAnotherCarHoldsRefusesTheFile) {
          "Line 3 cannot be imported: car Car 12 (entry number 12) would share place 2 of race Race (race number 8) "
          "with car Car 14 (entry number 14)."},
     };
-    for (const auto& c : cases) {
-        data.ui().clear();
-        EXPECT_FALSE(importFile(writeFile(data, c.text))) << c.text.toStdString();
-        EXPECT_EQ(snapshot(), before) << c.text.toStdString();
-        ASSERT_EQ(data.ui().boxes.size(), 1) << c.text.toStdString();
-        EXPECT_EQ(data.ui().boxes[0].text,
-                  QLatin1String(c.message) + QStringLiteral("\r\nNothing was imported from this file."));
-    }
+    for (const auto& c : cases)
+        expectRefused(data, c.text, QLatin1String(c.message), before);
     // Two cars trading places, and cars on place 0, which any number may share.
     data.ui().clear();
     ASSERT_TRUE(importFile(writeFile(data, "12;7;\"Race\";\"Track\";2/17/2002;1;1\r\n13;2;7;5;2;1;0;0;0\r\n"
@@ -562,10 +559,7 @@ TEST(Import, EachLineIsJudgedAfterTheLinesAboveIt) {
     addRace({.nmbr = 8, .name = "Race", .track = "T", .date = "2002-02-24"});
     addResult({.car = 1, .race = 7, .place = 1});
     const QString before = snapshot();
-    const struct {
-        QByteArray text;
-        const char* message;
-    } refused[] = {
+    const RefusedFile refused[] = {
         {"11;5;1;1;\"Z\";;;;\"Zed\"\r\n11;6;1;1;\" z\";;;;\"Zoe\"\r\n", "Line 2 cannot be imported: Duplicate Car"},
         // Two labels swapped in the wrong order: the first line takes a label the second has not freed.
         {"11;2;1;1;\"A\";;;;\"Bob\"\r\n11;1;1;1;\"B\";;;;\"Ann\"\r\n", "Line 1 cannot be imported: Duplicate Car"},
@@ -582,14 +576,8 @@ TEST(Import, EachLineIsJudgedAfterTheLinesAboveIt) {
          "Line 2 cannot be imported: driver Bob (entry number 2) cannot have results in race Race (race number 8), "
          "which is scored by cars."},
     };
-    for (const auto& c : refused) {
-        data.ui().clear();
-        EXPECT_EQ(importFileOutcome(writeFile(data, c.text)), ImportOutcome::Refused) << c.text.toStdString();
-        EXPECT_EQ(snapshot(), before) << c.text.toStdString();
-        ASSERT_EQ(data.ui().boxes.size(), 1) << c.text.toStdString();
-        EXPECT_EQ(data.ui().boxes[0].text,
-                  QLatin1String(c.message) + QStringLiteral("\r\nNothing was imported from this file."));
-    }
+    for (const auto& c : refused)
+        expectRefused(data, c.text, QLatin1String(c.message), before);
     // What the editors let through, in an order they would let it through: a label in another letter
     // case, labels swapped by way of a third, a car without results or picks made a driver, a race type's
     // first Top Bonus entry, a stored race moved onto a date another race has, a race with results

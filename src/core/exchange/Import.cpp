@@ -14,6 +14,7 @@
 #include "platform/TextLines.h"
 #include "posting/Scoring.h"
 #include "posting/cRaces.h"
+#include "posting/cRacesCollection.h"
 #include "posting/cResultsCollection.h"
 #include "rules/CarRules.h"
 #include "rules/KnownNames.h"
@@ -315,9 +316,33 @@ struct ImportRun {
     int runRace = 0;
     bool runFresh = false;
     QSet<int> runCars;
-    QList<int> postingsRemoved; // the races whose postings the file's results took away, in file order
+    // The races whose postings the file's results took away, in file order: each with the race whose results
+    // changed (itself, or an earlier race it carried its totals from).
+    struct RemovedPosting {
+        int raceNmbr = 0;
+        int changedRaceNmbr = 0;
+    };
+    QList<RemovedPosting> postingsRemoved;
     SqlDatabase* db = nullptr;
     std::optional<ImportStatements> sql;
+
+    // Whether the data file holds a posting as the import begins. An import takes postings away but
+    // never adds one: without one, no race is posted before a pick starts.
+    bool anyPosting = true;
+
+    // Prepares the statements for the file and reads what it keeps of the data file; false, after the
+    // store's box, when either fails.
+    bool prepare() {
+        db = gConnection->getConnection();
+        sql.emplace(*db);
+        if (const QString unprepared = sql->unprepared(); !unprepared.isEmpty()) {
+            showStatementError(db->lastError(), unprepared);
+            return false;
+        }
+        IDatabase postings;
+        return postings.forEachRow(QStringLiteral("SELECT EXISTS (SELECT 1 FROM team_results)"), {},
+                                   [&](const SqlRowView& row) { anyPosting = row.integer(0) != 0; });
+    }
 
     // Runs one of the statements; a failure shows the store's box, as every statement does.
     bool exec(SqlStatement& statement) {
@@ -452,6 +477,31 @@ bool inSeries(int carNmbr, const std::optional<Party>& car, int otherRaceType, Q
     return false;
 }
 
+// The file changes the results of a posted race: its posting goes, and with it the postings of the later
+// races that carried their totals from it, as the race window's save of its results takes them; else those
+// would go on counting the places the file changed.
+bool takePostingAway(int raceNmbr, ImportRun& run) {
+    cRacesCollection later;
+    loadRacesCarryingFrom(raceNmbr, later);
+    cResultsCollection results;
+    if (!results.deletePosting(raceNmbr))
+        return false;
+    run.postingsRemoved.append({raceNmbr, raceNmbr});
+    for (const cRaces& next : later) {
+        std::optional<RaceFacts> facts;
+        if (!findRace(next.raceNmbr(), run, &facts))
+            return false;
+        if (!facts || !facts->posted)
+            continue;
+        if (!results.deletePosting(next.raceNmbr()))
+            return false;
+        facts->posted = false;
+        run.races.insert(next.raceNmbr(), facts);
+        run.postingsRemoved.append({next.raceNmbr(), raceNmbr});
+    }
+    return true;
+}
+
 // A line the rules of the editors refuse, with their refusal; one without a reason is refused after
 // the box of a read that failed, as a store that failed is.
 LineOutcome refusedBy(const QString& refusal, ImportRun& run) {
@@ -533,81 +583,117 @@ LineOutcome importRace(RecordReader& r, ImportRun& run) {
     return LineOutcome::Imported;
 }
 
-LineOutcome importResult(RecordReader& r, ImportRun& run) {
-    int v[9] = {};
-    for (int i = 1; i <= 8; ++i) {
-        const bool counted = i == 4 || i == 5 || i == 7; // finishing place, qualified, laps led
-        if (!(counted ? r.nonNegative(i, &v[i]) : r.integer(i, &v[i])))
-            return LineOutcome::Refused;
-    }
+// A result record's fields.
+struct ResultLine {
+    int raceStatus = 0;
+    int raceNmbr = 0;
+    int carNmbr = 0;
+    int place = 0;
+    int qualified = 0;
+    int fastQual = 0;
+    int lapsLed = 0;
+    int adjustment = 0;
+};
+
+// In file order; a finishing place, qualifying position or count of laps led is never below 0.
+bool readResult(RecordReader& r, ResultLine* out) {
+    return r.integer(1, &out->raceStatus) && r.integer(2, &out->raceNmbr) && r.integer(3, &out->carNmbr) &&
+           r.nonNegative(4, &out->place) && r.nonNegative(5, &out->qualified) && r.integer(6, &out->fastQual) &&
+           r.nonNegative(7, &out->lapsLed) && r.integer(8, &out->adjustment);
+}
+
+// Whether the result may be stored (Imported), as the results grid would store it: of a race status the
+// data file has, for a race that exists, of an entry the grid offers for it, against what the lines above
+// stored. The race as the import knows it goes into `race`.
+LineOutcome judgeResult(const ResultLine& result, ImportRun& run, std::optional<RaceFacts>* race) {
     LineOutcome refused = LineOutcome::Refused;
-    if (!listed(run.raceStatuses, v[1], run, &refused))
+    if (!listed(run.raceStatuses, result.raceStatus, run, &refused))
         return refused;
-    const int raceNmbr = v[2];
-    const int carNmbr = v[3];
-    std::optional<RaceFacts> race;
-    if (!findRace(raceNmbr, run, &race))
+    if (!findRace(result.raceNmbr, run, race))
         return LineOutcome::StoreFailed;
     // A result belongs to a race; without one it could never be posted or shown.
-    if (!race) {
-        run.problem = QStringLiteral("race %1 does not exist.").arg(raceNmbr);
+    if (!*race) {
+        run.problem = QStringLiteral("race %1 does not exist.").arg(result.raceNmbr);
         return LineOutcome::Refused;
     }
-    // As the results grid judges it: an entry it offers for the race, against what the lines above stored.
-    const QString refusal = resultRefusal({raceNmbr, carNmbr, v[6]}, race->raceType, race->carType, run.cars);
+    const QString refusal = resultRefusal({result.raceNmbr, result.carNmbr, result.fastQual}, (*race)->raceType,
+                                          (*race)->carType, run.cars);
     if (run.cars.failed() || !refusal.isEmpty())
         return refusedBy(refusal, run);
+    return LineOutcome::Imported;
+}
+
+// What goes before the result is stored; false after a failing statement.
+bool clearForResult(int raceNmbr, RaceFacts& race, ImportRun& run) {
     if (run.replaceResults) {
         // A results file brings the whole result of its first race: the old one goes, and the
         // posting made from it with it.
-        if (race->posted)
-            run.postingsRemoved.append(raceNmbr);
-        cResultsCollection results;
-        if (!results.deletePosting(raceNmbr) || !results.deleteResults(raceNmbr))
-            return LineOutcome::StoreFailed;
-        race->hasResults = false;
-        race->posted = false;
-    } else if (race->posted) {
+        if (race.posted && !takePostingAway(raceNmbr, run))
+            return false;
+        if (!cResultsCollection().deleteResults(raceNmbr))
+            return false;
+        race.hasResults = false;
+        race.posted = false;
+    } else if (race.posted) {
         // A result further down changes a posted race's result too: the posting made from the old one
         // goes, as the race window's save of its results takes it away.
-        cResultsCollection results;
-        if (!results.deletePosting(raceNmbr))
-            return LineOutcome::StoreFailed;
-        run.postingsRemoved.append(raceNmbr);
-        race->posted = false;
+        if (!takePostingAway(raceNmbr, run))
+            return false;
+        race.posted = false;
         run.races.insert(raceNmbr, race);
     }
-    const RaceFacts known = *race;
-    if (race->status != v[1]) {
-        run.sql->raceStatus.bind(1, v[1]);
-        run.sql->raceStatus.bind(2, raceNmbr);
+    return true;
+}
+
+// Stores the result, with the race status the line gives its race; false after a failing statement.
+bool storeResult(const ResultLine& result, RaceFacts& race, ImportRun& run) {
+    if (race.status != result.raceStatus) {
+        run.sql->raceStatus.bind(1, result.raceStatus);
+        run.sql->raceStatus.bind(2, result.raceNmbr);
         if (!run.exec(run.sql->raceStatus))
-            return LineOutcome::StoreFailed;
-        race->status = v[1];
+            return false;
+        race.status = result.raceStatus;
     }
-    if (raceNmbr != run.runRace) {
-        run.runRace = raceNmbr;
-        run.runFresh = !race->hasResults;
+    if (result.raceNmbr != run.runRace) {
+        run.runRace = result.raceNmbr;
+        run.runFresh = !race.hasResults;
         run.runCars.clear();
     }
     // A results file, or a race line followed by its results, writes new rows without looking for
     // old ones first.
-    const Stored stored = run.runFresh && !run.runCars.contains(carNmbr) ? Stored::No : Stored::Unknown;
+    const Stored stored = run.runFresh && !run.runCars.contains(result.carNmbr) ? Stored::No : Stored::Unknown;
     const auto values = [&](SqlStatement& s) {
-        for (int i = 1; i <= 4; ++i)
-            s.bind(i, v[i + 3]);
-        s.bind(5, raceNmbr);
-        s.bind(6, carNmbr);
+        s.bind(1, result.place);
+        s.bind(2, result.qualified);
+        s.bind(3, result.fastQual);
+        s.bind(4, result.lapsLed);
+        s.bind(5, result.raceNmbr);
+        s.bind(6, result.carNmbr);
     };
     if (!writeRow(run, stored, run.sql->updateResult, run.sql->insertResult, values,
-                  [&](SqlStatement& s) { s.bind(7, v[8]); }))
-        return LineOutcome::StoreFailed;
+                  [&](SqlStatement& s) { s.bind(7, result.adjustment); }))
+        return false;
     if (run.runFresh)
-        run.runCars.insert(carNmbr);
+        run.runCars.insert(result.carNmbr);
+    return true;
+}
+
+LineOutcome importResult(RecordReader& r, ImportRun& run) {
+    ResultLine result;
+    if (!readResult(r, &result))
+        return LineOutcome::Refused;
+    std::optional<RaceFacts> race;
+    if (const LineOutcome judged = judgeResult(result, run, &race); judged != LineOutcome::Imported)
+        return judged;
+    if (!clearForResult(result.raceNmbr, *race, run))
+        return LineOutcome::StoreFailed;
+    const RaceFacts known = *race;
+    if (!storeResult(result, *race, run))
+        return LineOutcome::StoreFailed;
     race->hasResults = true;
     if (race->status != known.status || !known.hasResults)
-        run.races.insert(raceNmbr, race);
-    run.resultRaces.insert(raceNmbr);
+        run.races.insert(result.raceNmbr, race);
+    run.resultRaces.insert(result.raceNmbr);
     return LineOutcome::Imported;
 }
 
@@ -634,99 +720,145 @@ QString pickEntryProblem(PickEntryFit fit, int teamNmbr, const Party& team, int 
     return QString();
 }
 
-LineOutcome importHolding(RecordReader& r, ImportRun& run) {
-    int teamNmbr = 0, carNmbr = 0;
-    QDate efctvDt, termDt;
-    double price = 0, lockedSalary = 0;
-    // The effective date is part of the holding's key. A termination date that cannot be read
-    // must not end up as "still held".
-    if (!r.integer(1, &teamNmbr) || !r.integer(2, &carNmbr) || !r.date(3, &efctvDt, false) ||
-        !r.date(4, &termDt, true) || !r.money(5, &price) || !r.money(6, &lockedSalary))
-        return LineOutcome::Refused;
-    // A pick belongs to a team and to an entry the pick editor offers it; a pick stored for a team
-    // number nobody has yet would come to the next team the user adds.
-    std::optional<Party> team, entry;
-    if (!findTeam(teamNmbr, run, &team) || !findCar(carNmbr, run, &entry))
-        return LineOutcome::StoreFailed;
-    if (!team) {
-        run.problem = QStringLiteral("team %1 does not exist.").arg(teamNmbr);
-        return LineOutcome::Refused;
-    }
-    if (!entry) {
-        run.problem = QStringLiteral("car/driver %1 does not exist.").arg(carNmbr);
-        return LineOutcome::Refused;
-    }
-    const PickEntryFit fit = pickEntryFit(team->raceType, team->carType, entry->raceType, entry->carType);
-    if (fit != PickEntryFit::Offered) {
-        run.problem = pickEntryProblem(fit, teamNmbr, *team, carNmbr, *entry, run);
-        return LineOutcome::Refused;
-    }
+// A team car record's fields.
+struct PickLine {
+    int teamNmbr = 0;
+    int carNmbr = 0;
+    QDate efctvDt;
+    QDate termDt; // invalid: the pick is open
+    double price = 0;
+    double lockedSalary = 0;
+};
 
-    // The holding under the line's key, if the data file has it: the line then changes that pick,
-    // which keeps its price and locked salary.
+// In file order. The effective date is part of the holding's key. A termination date that cannot be read
+// must not end up as "still held".
+bool readPick(RecordReader& r, PickLine* out) {
+    return r.integer(1, &out->teamNmbr) && r.integer(2, &out->carNmbr) && r.date(3, &out->efctvDt, false) &&
+           r.date(4, &out->termDt, true) && r.money(5, &out->price) && r.money(6, &out->lockedSalary);
+}
+
+// Whether the pick's team and entry exist and the pick editors offer the entry to the team (Imported);
+// the two go into `team` and `entry`. A pick stored for a team number nobody has yet would come to the
+// next team the user adds.
+LineOutcome judgePickEntry(const PickLine& pick, ImportRun& run, Party* team, Party* entry) {
+    std::optional<Party> storedTeam, storedEntry;
+    if (!findTeam(pick.teamNmbr, run, &storedTeam) || !findCar(pick.carNmbr, run, &storedEntry))
+        return LineOutcome::StoreFailed;
+    if (!storedTeam) {
+        run.problem = QStringLiteral("team %1 does not exist.").arg(pick.teamNmbr);
+        return LineOutcome::Refused;
+    }
+    if (!storedEntry) {
+        run.problem = QStringLiteral("car/driver %1 does not exist.").arg(pick.carNmbr);
+        return LineOutcome::Refused;
+    }
+    *team = *storedTeam;
+    *entry = *storedEntry;
+    const PickEntryFit fit = pickEntryFit(team->raceType, team->carType, entry->raceType, entry->carType);
+    if (fit == PickEntryFit::Offered)
+        return LineOutcome::Imported;
+    run.problem = pickEntryProblem(fit, pick.teamNmbr, *team, pick.carNmbr, *entry, run);
+    return LineOutcome::Refused;
+}
+
+// The holding under the pick's key, if the data file has it: the line then changes that pick, which
+// keeps its price and locked salary. False after a failing query.
+bool findStoredPick(const PickLine& pick, std::optional<cTeamCar>* out) {
     IDatabase db;
     if (!db.OpenResultSet(QStringLiteral("SELECT term_dt, locked_salary FROM team_car WHERE team_nmbr = ? AND"
                                          " car_nmbr = ? AND efctv_dt = ?"),
-                          {teamNmbr, carNmbr, efctvDt}))
-        return LineOutcome::StoreFailed;
-    std::optional<cTeamCar> stored;
+                          {pick.teamNmbr, pick.carNmbr, pick.efctvDt}))
+        return false;
     if (!db.isEOF()) {
-        stored.emplace();
-        stored->setTermDt(db.fields.toDate(QStringLiteral("term_dt")));
-        stored->setLockedSalary(db.fields.toDouble(QStringLiteral("locked_salary")));
+        out->emplace();
+        (*out)->setTermDt(db.fields.toDate(QStringLiteral("term_dt")));
+        (*out)->setLockedSalary(db.fields.toDouble(QStringLiteral("locked_salary")));
     }
+    return true;
+}
 
-    // The pick editor's rules, judged on the data file as the earlier lines left it. A stored pick
-    // keeps its effective date however many races were posted since.
-    const QDate ownEfctvDt = stored ? efctvDt : QDate();
+// The pick editor's refusal of the pick, or "", judged on the data file as the earlier lines left it:
+// its dates, one holding of the car a day, and for an open pick the caps of the team's leagues and the
+// group's limit. A stored pick keeps its effective date however many races were posted since.
+QString pickRefusal(const PickLine& pick, const Party& team, const Party& entry, const std::optional<cTeamCar>& stored,
+                    const ImportRun& run) {
+    const QDate ownEfctvDt = stored ? pick.efctvDt : QDate();
     QString refusal;
-    if (!stored)
-        refusal = efctvDtRefusal(team->raceType, efctvDt);
-    if (refusal.isEmpty() && termDt.isValid())
-        refusal = termDtRefusal(teamNmbr, carNmbr, termDt, efctvDt, ownEfctvDt);
+    // Asked only where something is posted: bench/import (60,000 picks into a data file without postings)
+    // spent about a tenth of its time more on the question than without it.
+    if (!stored && run.anyPosting)
+        refusal = efctvDtRefusal(team.raceType, pick.efctvDt);
+    if (refusal.isEmpty() && pick.termDt.isValid())
+        refusal = termDtRefusal(pick.teamNmbr, pick.carNmbr, pick.termDt, pick.efctvDt, ownEfctvDt);
     if (refusal.isEmpty())
-        refusal = holdingOverlapRefusal(teamNmbr, carNmbr, efctvDt, termDt, ownEfctvDt);
-    if (refusal.isEmpty() && !termDt.isValid()) {
-        const double salary = stored ? stored->LockedSalary() : lockedSalary;
-        const QDate day = today();
-        // What the stored pick counts in the team's salary and its group now is not counted twice.
-        const Currency own =
-            stored && pickCountsInSalary(*stored, day) ? Currency::fromDouble(stored->LockedSalary()) : Currency();
-        const int added = stored && !stored->termDt().isValid() ? 0 : 1;
-        refusal = openPickRefusal(
-            teamNmbr, entry->group, Currency::fromDouble(salary), [&] { return teamSalary(teamNmbr, day) - own; },
-            added);
-    }
-    if (!refusal.isEmpty()) {
+        refusal = holdingOverlapRefusal(pick.teamNmbr, pick.carNmbr, pick.efctvDt, pick.termDt, ownEfctvDt);
+    if (!refusal.isEmpty() || pick.termDt.isValid())
+        return refusal;
+    const double salary = stored ? stored->LockedSalary() : pick.lockedSalary;
+    const QDate day = today();
+    // What the stored pick counts in the team's salary and its group now is not counted twice.
+    const Currency own =
+        stored && pickCountsInSalary(*stored, day) ? Currency::fromDouble(stored->LockedSalary()) : Currency();
+    const int added = stored && !stored->termDt().isValid() ? 0 : 1;
+    return openPickRefusal(
+        pick.teamNmbr, entry.group, Currency::fromDouble(salary), [&] { return teamSalary(pick.teamNmbr, day) - own; },
+        added);
+}
+
+// Stores the pick; false after a failing statement.
+bool storePick(const PickLine& pick, Stored stored, ImportRun& run) {
+    // A holding without a termination date is still held: NULL, not an empty date.
+    const auto values = [&](SqlStatement& s) {
+        bindDate(s, 1, pick.termDt);
+        s.bind(2, pick.teamNmbr);
+        s.bind(3, pick.carNmbr);
+        bindDate(s, 4, pick.efctvDt);
+    };
+    const auto newRow = [&](SqlStatement& s) {
+        s.bind(5, pick.price);
+        s.bind(6, pick.lockedSalary);
+    };
+    return writeRow(run, stored, run.sql->updateHolding, run.sql->insertHolding, values, newRow);
+}
+
+LineOutcome importHolding(RecordReader& r, ImportRun& run) {
+    PickLine pick;
+    if (!readPick(r, &pick))
+        return LineOutcome::Refused;
+    Party team, entry;
+    if (const LineOutcome judged = judgePickEntry(pick, run, &team, &entry); judged != LineOutcome::Imported)
+        return judged;
+    std::optional<cTeamCar> stored;
+    if (!findStoredPick(pick, &stored))
+        return LineOutcome::StoreFailed;
+    if (QString refusal = pickRefusal(pick, team, entry, stored, run); !refusal.isEmpty()) {
         // The editors' messages run over two lines; the box gives the line's reason on one.
         run.problem = refusal.replace(QLatin1Char('\n'), QLatin1Char(' '));
         return LineOutcome::Refused;
     }
-
-    // A holding without a termination date is still held: NULL, not an empty date.
-    const auto values = [&](SqlStatement& s) {
-        bindDate(s, 1, termDt);
-        s.bind(2, teamNmbr);
-        s.bind(3, carNmbr);
-        bindDate(s, 4, efctvDt);
-    };
-    const auto newRow = [&](SqlStatement& s) {
-        s.bind(5, price);
-        s.bind(6, lockedSalary);
-    };
-    return writeRow(run, stored ? Stored::Yes : Stored::No, run.sql->updateHolding, run.sql->insertHolding, values,
-                    newRow)
-               ? LineOutcome::Imported
-               : LineOutcome::StoreFailed;
+    return storePick(pick, stored ? Stored::Yes : Stored::No, run) ? LineOutcome::Imported : LineOutcome::StoreFailed;
 }
 
 bool importSeriesFile(const char* name) {
     return downloadAndImport(QLatin1String(name));
 }
 
-// Takes the progress bar away however the import ends.
-struct ProgressShown {
-    ~ProgressShown() { ui().showProgress(-1); }
+// The progress bar over the bytes of the file read so far, taken away however the import ends.
+class ImportProgress {
+public:
+    explicit ImportProgress(qint64 fileSize) : m_size(std::max<qint64>(fileSize, 1)) {}
+    ~ImportProgress() { ui().showProgress(-1); }
+    void show(qint64 bytesRead) {
+        const int percent = int(bytesRead * 100 / m_size);
+        if (percent != m_shown) {
+            ui().showProgress(percent);
+            m_shown = percent;
+        }
+    }
+
+private:
+    qint64 m_size;
+    int m_shown = -1;
 };
 
 // No record comes near this; a longer line is not read, so that a file without line ends is never
@@ -807,10 +939,90 @@ qint64 lineOfClash(QFile* file, const QList<PlaceClash>& clashes, QString* probl
     return first;
 }
 
-void refuseLine(qint64 lineNumber, const QString& problem) {
+// Nothing of the file is kept, and one box names the line and why.
+ImportOutcome refuseLine(Transaction& tx, qint64 lineNumber, const QString& problem) {
+    tx.rollback();
     exchangeMessage(QStringLiteral("Line %1 cannot be imported: %2\r\nNothing was imported from this file.")
                         .arg(lineNumber)
                         .arg(problem));
+    return ImportOutcome::Refused;
+}
+
+// The line of the first place two entries share in a race the file brought results for, with why in
+// `problem`: the places are judged once the whole file is in, since a file may move a car to a place
+// another car leaves further down. 0 when there is none; false after a failing query.
+bool findPlaceClashLine(QFile* file, const QSet<int>& resultRaces, qint64* lineNumber, QString* problem) {
+    *lineNumber = 0;
+    QList<PlaceClash> clashes;
+    if (!findPlaceClashes(resultRaces, &clashes))
+        return false;
+    if (!clashes.isEmpty())
+        *lineNumber = lineOfClash(file, clashes, problem);
+    return true;
+}
+
+LineOutcome importRecord(int type, RecordReader& record, ImportRun& run) {
+    if (!record.hasAllFields())
+        return LineOutcome::Refused;
+    switch (type) {
+    case CarRecord:
+        return importCar(record, run);
+    case RaceRecord:
+        return importRace(record, run);
+    case ResultRecord:
+        return importResult(record, run);
+    default:
+        return importHolding(record, run);
+    }
+}
+
+// One box for each race that lost its posting, once the file is in.
+void tellPostingsRemoved(const ImportRun& run) {
+    for (const ImportRun::RemovedPosting& removed : run.postingsRemoved) {
+        cRaces unposted, changed;
+        if (!unposted.load(removed.raceNmbr))
+            continue;
+        if (removed.changedRaceNmbr == removed.raceNmbr)
+            tellPostingRemoved(unposted.raceName());
+        else if (changed.load(removed.changedRaceNmbr))
+            tellPostingRemoved(unposted.raceName(), changed.raceName());
+    }
+}
+
+// Reads and stores the lines of the file one after the other, each judged after the lines above it;
+// Imported once the last line is read, and whether any line was a record in `recordSeen`.
+ImportOutcome importEachLine(TextLineReader& reader, ImportProgress& progress, ImportRun& run, Transaction& tx,
+                             bool* recordSeen) {
+    bool unknownTypeShown = false;
+    QString line;
+    while (reader.next(&line)) {
+        progress.show(reader.bytesRead());
+        // No text field can hold it, and the statements would end their text there.
+        if (line.contains(QChar(0)))
+            return refuseLine(tx, reader.lineNumber(), QStringLiteral("the line holds a NUL character."));
+        const LineFields fields = splitFields(line);
+        const auto type = toInt16(fields.at(0));
+        if (!type || *type < CarRecord || *type > HoldingRecord) {
+            // Blank lines and lines without a field separator carry no record.
+            if (fields.size() >= 2 && !unknownTypeShown) {
+                exchangeMessage(
+                    QStringLiteral("Invalid file format.\r\nDo you have the most current version of Quorvanti?"));
+                unknownTypeShown = true;
+            }
+            continue;
+        }
+        *recordSeen = true;
+        RecordReader record(*type, fields);
+        run.problem.clear();
+        // Only the first line decides whether the file replaces a race's results.
+        run.replaceResults = reader.lineNumber() == 1 && *type == ResultRecord;
+        const LineOutcome outcome = importRecord(*type, record, run);
+        if (outcome == LineOutcome::StoreFailed) // the store has shown its box
+            return ImportOutcome::Failed;
+        if (outcome == LineOutcome::Refused)
+            return refuseLine(tx, reader.lineNumber(), run.problem.isEmpty() ? record.problem : run.problem);
+    }
+    return ImportOutcome::Imported;
 }
 
 } // namespace
@@ -827,84 +1039,24 @@ ImportOutcome importLines(const QString& path) {
     const OpenedTextFile input(path);
     if (!input.isOpen())
         return failed;
-    QFile* file = input.file();
-    const qint64 size = std::max<qint64>(file->size(), 1);
-    TextLineReader reader(file, kMaxLineBytes);
-    ProgressShown progress;
-    int percentShown = -1;
+    TextLineReader reader(input.file(), kMaxLineBytes);
+    ImportProgress progress(input.file()->size());
 
     // All or nothing: every line is written inside one transaction, which is committed only when
     // the last line has been read and stored.
     Transaction tx;
     if (!tx.begun())
         return failed;
-    const auto refuse = [&](qint64 lineNumber, const QString& problem) {
-        tx.rollback();
-        refuseLine(lineNumber, problem);
-        return ImportOutcome::Refused;
-    };
     ImportRun run;
-    run.db = gConnection->getConnection();
-    run.sql.emplace(*run.db);
-    if (const QString sql = run.sql->unprepared(); !sql.isEmpty()) {
-        showStatementError(run.db->lastError(), sql);
+    if (!run.prepare())
         return failed;
-    }
-    bool unknownTypeShown = false;
     bool recordSeen = false;
-    QString line;
-    while (reader.next(&line)) {
-        const int percent = int(reader.bytesRead() * 100 / size);
-        if (percent != percentShown) {
-            ui().showProgress(percent);
-            percentShown = percent;
-        }
-        // No text field can hold it, and the statements would end their text there.
-        if (line.contains(QChar(0)))
-            return refuse(reader.lineNumber(), QStringLiteral("the line holds a NUL character."));
-        const LineFields fields = splitFields(line);
-        const auto type = toInt16(fields.at(0));
-        const bool known = type && *type >= CarRecord && *type <= HoldingRecord;
-        if (!known) {
-            // Blank lines and lines without a field separator carry no record.
-            if (fields.size() < 2)
-                continue;
-            if (!unknownTypeShown) {
-                exchangeMessage(
-                    QStringLiteral("Invalid file format.\r\nDo you have the most current version of Quorvanti?"));
-                unknownTypeShown = true;
-            }
-            continue;
-        }
-        recordSeen = true;
-        RecordReader record(*type, fields);
-        run.problem.clear();
-        // Only the first line decides whether the file replaces a race's results.
-        run.replaceResults = reader.lineNumber() == 1 && *type == ResultRecord;
-        LineOutcome outcome = LineOutcome::Refused;
-        if (record.hasAllFields()) {
-            switch (*type) {
-            case CarRecord:
-                outcome = importCar(record, run);
-                break;
-            case RaceRecord:
-                outcome = importRace(record, run);
-                break;
-            case ResultRecord:
-                outcome = importResult(record, run);
-                break;
-            default:
-                outcome = importHolding(record, run);
-                break;
-            }
-        }
-        if (outcome == LineOutcome::StoreFailed) // the store has shown its box
-            return failed;
-        if (outcome == LineOutcome::Refused)
-            return refuse(reader.lineNumber(), run.problem.isEmpty() ? record.problem : run.problem);
-    }
+    if (const ImportOutcome read = importEachLine(reader, progress, run, tx, &recordSeen);
+        read != ImportOutcome::Imported)
+        return read;
     if (reader.lineTooLong())
-        return refuse(reader.lineNumber(), QStringLiteral("the line is longer than %1 bytes.").arg(kMaxLineBytes));
+        return refuseLine(tx, reader.lineNumber(),
+                          QStringLiteral("the line is longer than %1 bytes.").arg(kMaxLineBytes));
     if (reader.failed()) {
         tx.rollback();
         reportReadFailure(input.number());
@@ -918,24 +1070,15 @@ ImportOutcome importLines(const QString& path) {
                                        " or team car record.\r\nNothing was imported from this file."));
         return ImportOutcome::Refused;
     }
-    // The places are checked once the whole file is in: a file may move a car to a place another
-    // car leaves further down.
-    QList<PlaceClash> clashes;
-    if (!findPlaceClashes(run.resultRaces, &clashes))
+    qint64 clashLine = 0;
+    QString clash;
+    if (!findPlaceClashLine(input.file(), run.resultRaces, &clashLine, &clash))
         return failed;
-    if (!clashes.isEmpty()) {
-        QString problem;
-        const qint64 lineNumber = lineOfClash(file, clashes, &problem);
-        if (lineNumber > 0)
-            return refuse(lineNumber, problem);
-    }
+    if (clashLine > 0)
+        return refuseLine(tx, clashLine, clash);
     if (!tx.commit())
         return failed;
-    for (const int raceNmbr : run.postingsRemoved) {
-        cRaces replaced;
-        if (replaced.load(raceNmbr))
-            tellPostingRemoved(replaced.raceName());
-    }
+    tellPostingsRemoved(run);
     return ImportOutcome::Imported;
 }
 

@@ -21,8 +21,9 @@
 // of types 11 to 14 in it (its box says so), and a file that does not exist or cannot be read.
 // Lines of other record types are passed over with one "Invalid file format." box per file. A file
 // whose first record is a race result replaces that race's results and postings; a result of a posted
-// race on any other line takes that race's posting away. One box for each race that lost its posting
-// says that it must be posted again.
+// race on any other line takes that race's posting away. Either takes away the postings of the later
+// races that carried their totals from it. One box for each race that lost its posting says that it
+// must be posted again.
 bool importFile(const QString& path);
 
 // How an import ended. Refused: a line could not be imported, the file holds no record, or the data

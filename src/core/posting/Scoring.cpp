@@ -171,9 +171,12 @@ bool racePosted(int raceNmbr) {
            !db.isEOF();
 }
 
-void tellPostingRemoved(const QString& raceName) {
-    ui().messageBox(QStringLiteral("The posting for ") + raceName +
-                        QStringLiteral(" was removed because its results changed.\r\nThe Race must be posted again."),
+void tellPostingRemoved(const QString& raceName, const QString& changedRaceName) {
+    const QString because = changedRaceName.isEmpty() ? QStringLiteral(" was removed because its results changed.")
+                                                      : QStringLiteral(" was removed because the results for ") +
+                                                            changedRaceName + QStringLiteral(" changed.");
+    ui().messageBox(QStringLiteral("The posting for ") + raceName + because +
+                        QStringLiteral("\r\nThe Race must be posted again."),
                     QString::fromLatin1(kProductName), MsgIcon::None, MsgButtons::Ok);
 }
 

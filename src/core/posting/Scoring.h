@@ -48,8 +48,9 @@ bool laterRacesDependOn(const cRaces& race);
 // totals from. (The summary rows a later posting fills in for an earlier race are none.)
 bool racePosted(int raceNmbr);
 // The one box telling that the race's changed results took its posting away and that the race
-// must be posted again.
-void tellPostingRemoved(const QString& raceName);
+// must be posted again; with changedRaceName, that the changed results of that earlier race took it, since
+// the race carried its totals from that race's posting.
+void tellPostingRemoved(const QString& raceName, const QString& changedRaceName = QString());
 // The races whose postings carry on from the stored race: the later races of its race type in the
 // season order when laterRacesDependOn(race), else none. Read them before the race is deleted. What
 // becomes of them when the race's posting changes is settled by the use cases of
