@@ -196,6 +196,9 @@ TEST(WriteNotes, CommittedRowsAreToldWithTheirTablesAndRolledBackRowsNever) {
     EXPECT_FALSE(db.inTransaction());
     EXPECT_EQ(told.takeAll(), QStringList{});
     EXPECT_EQ(TestDataFile::count("SELECT count(*) FROM leagues"), 0);
+    // A table whose rows a rollback took back is told when a later commit writes it.
+    ASSERT_TRUE(db.exec("INSERT INTO leagues (league_nmbr, league_name) VALUES (500, 'L')"));
+    EXPECT_EQ(told.takeAll(), QStringList{"leagues"});
 
     // Rows a statement prepared once writes run after run are told at the commit too.
     {

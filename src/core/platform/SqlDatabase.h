@@ -194,7 +194,7 @@ private:
     int m_totalChanges = 0;
     // Rows written since the last noteWrites, as the engine named them one by one.
     qint64 m_rowsSeen = 0;
-    QByteArray m_lastTable;
+    QList<QByteArray> m_tablesNoted; // the names in m_uncommitted, as the engine gave them
     WrittenTables m_uncommitted;
     WrittenTables m_committed;
     bool m_refused = false; // rows-only refused something since compiles() began
