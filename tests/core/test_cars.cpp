@@ -1,8 +1,8 @@
 #include "Rows.h"
 #include "ScopedLocale.h"
 #include "TestDataFile.h"
-#include "data/cCar.h"
 #include "data/StoredCars.h"
+#include "data/cCar.h"
 #include "data/cCarCollection.h"
 #include "rules/CarRules.h"
 

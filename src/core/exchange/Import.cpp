@@ -427,25 +427,6 @@ bool findRace(int raceNmbr, ImportRun& run, std::optional<RaceFacts>* out) {
     return true;
 }
 
-// A stored car/driver or team (the query names it by its key), read once; nothing for one that does
-// not exist, and false after a failing query.
-bool findParty(const QString& sql, int nmbr, QHash<int, std::optional<Party>>& known, std::optional<Party>* out) {
-    auto found = known.constFind(nmbr);
-    if (found == known.constEnd()) {
-        IDatabase db;
-        if (!db.OpenResultSet(sql, {nmbr}))
-            return false;
-        std::optional<Party> party;
-        if (!db.isEOF())
-            party =
-                Party{db.fields.toInt(QStringLiteral("race_type_nmbr")),
-                      db.fields.toInt(QStringLiteral("car_type_nmbr")), db.fields.toInt(QStringLiteral("group_nmbr"))};
-        found = known.insert(nmbr, party);
-    }
-    *out = *found;
-    return true;
-}
-
 bool findCar(int carNmbr, ImportRun& run, std::optional<Party>* out) {
     const std::optional<StoredCars::Entry> car = run.cars.entry(carNmbr);
     if (run.cars.failed())
@@ -454,27 +435,23 @@ bool findCar(int carNmbr, ImportRun& run, std::optional<Party>* out) {
     return true;
 }
 
+// A stored team's race type and kind, read once; nothing for a team that does not exist, and false
+// after a failing query.
 bool findTeam(int teamNmbr, ImportRun& run, std::optional<Party>* out) {
-    return findParty(QStringLiteral("SELECT race_type_nmbr, car_type_nmbr, -1 AS group_nmbr FROM teams"
-                                    " WHERE team_nmbr = ?"),
-                     teamNmbr, run.teams, out);
-}
-
-// A car/driver is raced and held only in its own series: whether the stored entry (its race type,
-// nothing when there is none) is of the race type of the race or team it is named with. The refusal
-// names that race or team as `asKnown` gives it.
-bool inSeries(int carNmbr, const std::optional<Party>& car, int otherRaceType, QString (*asKnown)(int), int otherNmbr,
-              ImportRun& run) {
-    if (!car) {
-        run.problem = QStringLiteral("car/driver %1 does not exist.").arg(carNmbr);
-        return false;
+    auto found = run.teams.constFind(teamNmbr);
+    if (found == run.teams.constEnd()) {
+        IDatabase db;
+        if (!db.OpenResultSet(QStringLiteral("SELECT race_type_nmbr, car_type_nmbr FROM teams WHERE team_nmbr = ?"),
+                              {teamNmbr}))
+            return false;
+        std::optional<Party> team;
+        if (!db.isEOF())
+            team = Party{db.fields.toInt(QStringLiteral("race_type_nmbr")),
+                         db.fields.toInt(QStringLiteral("car_type_nmbr"))};
+        found = run.teams.insert(teamNmbr, team);
     }
-    if (car->raceType == otherRaceType)
-        return true;
-    run.problem = QStringLiteral("%1 is of race type %2, %3 of race type %4.")
-                      .arg(carAsKnown(carNmbr), raceTypeAsKnown(car->raceType), asKnown(otherNmbr),
-                           raceTypeAsKnown(otherRaceType));
-    return false;
+    *out = *found;
+    return true;
 }
 
 // The file changes the results of a posted race: its posting goes, and with it the postings of the later
@@ -698,14 +675,12 @@ LineOutcome importResult(RecordReader& r, ImportRun& run) {
 }
 
 // Why the pick editors do not offer the entry to the team, for a line of a team and entry that exist.
-QString pickEntryProblem(PickEntryFit fit, int teamNmbr, const Party& team, int carNmbr, const Party& entry,
-                         ImportRun& run) {
+QString pickEntryProblem(PickEntryFit fit, int teamNmbr, const Party& team, int carNmbr, const Party& entry) {
     switch (fit) {
     case PickEntryFit::Offered:
         break;
     case PickEntryFit::OtherRaceType:
-        inSeries(carNmbr, entry, team.raceType, teamAsKnown, teamNmbr, run);
-        return run.problem;
+        return otherRaceTypeText(carNmbr, entry.raceType, teamAsKnown(teamNmbr), team.raceType);
     case PickEntryFit::BonusEntry:
         return QStringLiteral(
                    "%1 is the Top Bonus entry of its race type, which posting gives a team: no pick holds it.")
@@ -757,7 +732,7 @@ LineOutcome judgePickEntry(const PickLine& pick, ImportRun& run, Party* team, Pa
     const PickEntryFit fit = pickEntryFit(team->raceType, team->carType, entry->raceType, entry->carType);
     if (fit == PickEntryFit::Offered)
         return LineOutcome::Imported;
-    run.problem = pickEntryProblem(fit, pick.teamNmbr, *team, pick.carNmbr, *entry, run);
+    run.problem = pickEntryProblem(fit, pick.teamNmbr, *team, pick.carNmbr, *entry);
     return LineOutcome::Refused;
 }
 

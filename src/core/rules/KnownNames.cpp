@@ -53,3 +53,8 @@ QString raceTypeAsKnown(int raceTypeNmbr) {
         name = db.fields.toText(QStringLiteral("race_type_name")).trimmed();
     return name.isEmpty() ? QString::number(raceTypeNmbr) : name;
 }
+
+QString otherRaceTypeText(int carNmbr, int carRaceTypeNmbr, const QString& other, int otherRaceTypeNmbr) {
+    return QStringLiteral("%1 is of race type %2, %3 of race type %4.")
+        .arg(carAsKnown(carNmbr), raceTypeAsKnown(carRaceTypeNmbr), other, raceTypeAsKnown(otherRaceTypeNmbr));
+}

@@ -14,3 +14,7 @@ QString raceAsKnown(int raceNmbr);
 QString teamAsKnown(int teamNmbr);
 // The name System > Race Types shows; the number for one without a name.
 QString raceTypeAsKnown(int raceTypeNmbr);
+
+// An entry named with a race or a team (`other`, as named above) of another race type: "car 42 (entry
+// number 501) is of race type Cup, team Comets (team number 3) of race type Trucks."
+QString otherRaceTypeText(int carNmbr, int carRaceTypeNmbr, const QString& other, int otherRaceTypeNmbr);

@@ -29,9 +29,7 @@ QString resultRefusal(const ResultEntry& result, int raceTypeNmbr, int scoreBy, 
     if (!car)
         return QStringLiteral("car/driver %1 does not exist.").arg(result.carNmbr);
     if (car->raceTypeNmbr != raceTypeNmbr)
-        return QStringLiteral("%1 is of race type %2, %3 of race type %4.")
-            .arg(carAsKnown(result.carNmbr), raceTypeAsKnown(car->raceTypeNmbr), raceAsKnown(result.raceNmbr),
-                 raceTypeAsKnown(raceTypeNmbr));
+        return otherRaceTypeText(result.carNmbr, car->raceTypeNmbr, raceAsKnown(result.raceNmbr), raceTypeNmbr);
     // The posting would score it as a finisher, and every team's bonus would be paid through it.
     if (car->carTypeNmbr == cCar::BonusType)
         return QStringLiteral("%1 is the Top Bonus entry, which has no results of its own.")
