@@ -602,22 +602,19 @@ LineOutcome judgeResult(const ResultLine& result, ImportRun& run, std::optional<
 
 // What goes before the result is stored; false after a failing statement.
 bool clearForResult(int raceNmbr, RaceFacts& race, ImportRun& run) {
-    if (run.replaceResults) {
-        // A results file brings the whole result of its first race: the old one goes, and the
-        // posting made from it with it.
-        if (race.posted && !takePostingAway(raceNmbr, run))
-            return false;
-        if (!cResultsCollection().deleteResults(raceNmbr))
-            return false;
-        race.hasResults = false;
-        race.posted = false;
-    } else if (race.posted) {
-        // A result further down changes a posted race's result too: the posting made from the old one
-        // goes, as the race window's save of its results takes it away.
+    // A result on any line changes a posted race's result: the posting made from the old one goes, as the
+    // race window's save of its results takes it away.
+    if (race.posted) {
         if (!takePostingAway(raceNmbr, run))
             return false;
         race.posted = false;
         run.races.insert(raceNmbr, race);
+    }
+    // A results file brings the whole result of its first race: the old one goes.
+    if (run.replaceResults) {
+        if (!cResultsCollection().deleteResults(raceNmbr))
+            return false;
+        race.hasResults = false;
     }
     return true;
 }
