@@ -1,7 +1,6 @@
 #include "Rows.h"
 #include "ScopedLocale.h"
 #include "TestDataFile.h"
-#include "data/StoredCars.h"
 #include "data/cCar.h"
 #include "data/cCarCollection.h"
 #include "rules/CarRules.h"
@@ -111,23 +110,17 @@ TEST(Car, DuplicateChecks) {
     addCar({.nmbr = 507, .txt = "12", .driver = "Ann", .group = -1});
     addCar({.nmbr = 508, .carType = 2, .txt = "", .driver = "Pat O'Neil ", .group = -1});
     addCar({.nmbr = 509, .raceType = 2, .txt = "44", .driver = "", .group = -1});
-    // A new StoredCars for each question reads the tables as they stand, as a window's check does.
-    const auto label = [](const char* text, std::optional<int> except, int raceType, int carType) {
-        return StoredCars().labelTaken(raceType, carType, QString::fromUtf8(text), except);
-    };
-    const auto driver = [](const char* name, std::optional<int> except, int raceType, int carType) {
-        return StoredCars().driverTaken(raceType, carType, QString::fromUtf8(name), except);
-    };
-    EXPECT_TRUE(label("12", std::nullopt, 1, 1));
-    EXPECT_TRUE(label(" 12 ", std::nullopt, 1, 1));
-    EXPECT_FALSE(label("12", 507, 1, 1));          // the entry being edited
-    EXPECT_FALSE(label("12", std::nullopt, 2, 1)); // another race type
-    EXPECT_FALSE(label("12", std::nullopt, 1, 2)); // another car type
-    EXPECT_TRUE(driver("pat o'neil", std::nullopt, 1, 2));
-    EXPECT_TRUE(driver("PAT O'NEIL", 600, 1, 2));
-    EXPECT_FALSE(driver("Pat O'Neil", 508, 1, 2));
+    cCar c;
+    EXPECT_TRUE(c.carTxtExists("12", 0, 1, 1));
+    EXPECT_TRUE(c.carTxtExists(" 12 ", 0, 1, 1));
+    EXPECT_FALSE(c.carTxtExists("12", 507, 1, 1)); // the entry being edited
+    EXPECT_FALSE(c.carTxtExists("12", 0, 2, 1));   // another race type
+    EXPECT_FALSE(c.carTxtExists("12", 0, 1, 2));   // another car type
+    EXPECT_TRUE(c.driverExists("pat o'neil", 0, 1, 2));
+    EXPECT_TRUE(c.driverExists("PAT O'NEIL", 600, 1, 2));
+    EXPECT_FALSE(c.driverExists("Pat O'Neil", 508, 1, 2));
     addCar({.nmbr = 510, .carType = 2, .txt = "", .driver = "Ånders Ökvist", .group = -1});
-    EXPECT_TRUE(driver("åNDERS öKVIST", std::nullopt, 1, 2));
+    EXPECT_TRUE(c.driverExists("åNDERS öKVIST", 0, 1, 2));
 }
 
 TEST(Car, TopBonusEntryIsCreatedOncePerRaceType) {

@@ -1,6 +1,7 @@
 #include "data/cCar.h"
 
 #include "data/NewNumber.h"
+#include "data/StoredCars.h"
 
 void cCar::setGroupNmbr(int groupNmbr) {
     if (groupNmbr < 0)
@@ -100,6 +101,16 @@ std::unique_ptr<cCar> cCar::copy() const {
     c->m_carTxt = m_carTxt;
     c->m_carNmbr = m_carNmbr;
     return c;
+}
+
+bool cCar::carTxtExists(const QString& carTxt, int carNmbr, int raceTypeNmbr, int carTypeNmbr) {
+    return StoredCars().labelTaken(raceTypeNmbr, carTypeNmbr, carTxt,
+                                   carNmbr > 0 ? std::optional<int>(carNmbr) : std::nullopt);
+}
+
+bool cCar::driverExists(const QString& driverName, int carNmbr, int raceTypeNmbr, int carTypeNmbr) {
+    return StoredCars().driverTaken(raceTypeNmbr, carTypeNmbr, driverName,
+                                    carNmbr > 0 ? std::optional<int>(carNmbr) : std::nullopt);
 }
 
 void cCar::getTopBonusCar(int raceTypeNmbr) {

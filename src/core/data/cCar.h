@@ -65,6 +65,10 @@ public:
     bool deleteRow();
     // A new object with all ten values and a result set of its own.
     std::unique_ptr<cCar> copy() const;
+    // True when another entry (carNmbr above 0 excludes that entry) of the race type and car type
+    // has the car text, or the driver name; blanks around the text and letter case do not count.
+    bool carTxtExists(const QString& carTxt, int carNmbr, int raceTypeNmbr, int carTypeNmbr);
+    bool driverExists(const QString& driverName, int carNmbr, int raceTypeNmbr, int carTypeNmbr);
     // Makes this object the race type's bonus entry, creating the entry when the race type has none.
     void getTopBonusCar(int raceTypeNmbr);
 
