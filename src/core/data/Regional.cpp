@@ -66,18 +66,21 @@ QLocale numberLocale() {
 }
 
 constexpr int kStoredDecimals = 4;
+
+constexpr std::int64_t powerOfTen(int n) {
+    std::int64_t p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
 // Amounts reach the data file as doubles (a locked salary is one, a salary goes through the SQL text
 // of a REAL column) and come back through Currency::fromDouble. With 11 whole digits and 4 decimals,
 // an amount in ten-thousandths stays below 2^51, so the rounding of the division and of the
 // multiplication back is less than half a ten-thousandth: every such amount comes back as itself.
 // With 12, an amount above 2^53 ten-thousandths (900,719,925,474.0992) may come back as a neighbour.
 constexpr int kMostWholeDigits = 11;
-constexpr std::int64_t kMostMoneyUnits = [] {
-    std::int64_t limit = 1;
-    for (int i = 0; i < kMostWholeDigits + kStoredDecimals; ++i)
-        limit *= 10;
-    return limit - 1; // 99,999,999,999.9999
-}();
+constexpr std::int64_t kMostMoneyUnits = powerOfTen(kMostWholeDigits + kStoredDecimals) - 1; // 99,999,999,999.9999
 constexpr QChar kDigitShape = QLatin1Char('9');
 constexpr QChar kGroupShape = QLatin1Char(',');
 
@@ -87,13 +90,6 @@ constexpr QChar kGroupShape = QLatin1Char(',');
 QString withoutDirectionMarks(QString text) {
     text.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
     return text;
-}
-
-std::int64_t powerOfTen(int n) {
-    std::int64_t p = 1;
-    while (n-- > 0)
-        p *= 10;
-    return p;
 }
 
 // The currency sign amounts are shown with: the locale's symbol, or its currency's code where the
