@@ -332,7 +332,7 @@ bool exportCopy(SqlDatabase& db, const QString& temp, QString* error) {
         int code = exportError.isEmpty() ? db.lastErrorCode() : exportCode;
         // The export passes on the failure of a statement it ran as an error of its own (SQLITE_ERROR) with that
         // statement's message: the engine's words for a failure give its code back.
-        for (const int failure : {7, 10, 11, 13, 26})
+        for (const int failure : {7, 11, 13, 26})
             if (code == 1 && message == SqlDatabase::engineMessage(failure))
                 code = failure;
         *error = isDamageCode(code) ? damagedText(db.path(), true)
@@ -546,15 +546,11 @@ cConnection::cConnection() : m_db(std::make_unique<SqlDatabase>()), m_workspace(
 
 cConnection::~cConnection() = default;
 
-int cConnection::openAccessConnection(QString* damage) {
+int cConnection::openAccessConnection() {
     QString message;
-    bool damaged = false;
-    if (openQuietly(&message, &damaged) == 0)
+    if (openQuietly(&message) == 0)
         return 0;
-    if (damage && damaged)
-        *damage = message;
-    else
-        showQuorvantiBox(message);
+    showQuorvantiBox(message);
     return 1;
 }
 

@@ -61,9 +61,8 @@ public:
     cConnection();
     ~cConnection();
 
-    // 0 on success; 1 after a box with the engine's message. Given damage, a file that cannot be opened
-    // because it is damaged (or is no data file) shows no box: *damage gets the words.
-    int openAccessConnection(QString* damage = nullptr);
+    // 0 on success; 1 after a box with the engine's message.
+    int openAccessConnection();
     // openAccessConnection without a box: on failure *why gets the words, and *damaged, when given, whether the
     // file is damaged (or is no data file).
     int openQuietly(QString* why, bool* damaged = nullptr);
