@@ -46,6 +46,10 @@ bool pickCountsInSalary(const cTeamCar& pick, const QDate& today) {
 Currency teamSalary(int teamNmbr, const QDate& today) {
     cTeamCarCollection picks;
     picks.loadNoBonus(teamNmbr);
+    return teamSalary(picks, today);
+}
+
+Currency teamSalary(const cTeamCarCollection& picks, const QDate& today) {
     Currency total;
     for (const cTeamCar& pick : picks)
         if (pickCountsInSalary(pick, today))

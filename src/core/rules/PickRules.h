@@ -15,12 +15,15 @@ class cCarCollection;
 class cLeague;
 class cTeam;
 class cTeamCar;
+class cTeamCarCollection;
 
 // A pick costs its locked salary while it is open or ends after today; one ending today is free.
 bool pickCountsInSalary(const cTeamCar& pick, const QDate& today);
 
 // What the team spends on `today`: the locked salaries of its picks of cars and drivers that count.
 Currency teamSalary(int teamNmbr, const QDate& today);
+// The same of the team's picks of cars and drivers (cTeamCarCollection::loadNoBonus) already read.
+Currency teamSalary(const cTeamCarCollection& picks, const QDate& today);
 
 // What the league still allows the team to spend: the cap less the team's salary, 0 without a cap.
 Currency availableSalary(const cLeague& league, Currency teamSalary);

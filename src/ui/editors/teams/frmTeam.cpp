@@ -364,9 +364,9 @@ bool frmTeam::updateTeamCarRows() {
 }
 
 void frmTeam::loadTeamCars() {
-    m_teamSalary = ::teamSalary(m_team->teamNmbr(), today());
     m_holdings = std::make_unique<cTeamCarCollection>();
     m_holdings->loadNoBonus(m_team->teamNmbr());
+    m_teamSalary = ::teamSalary(*m_holdings, today());
     const QSignalBlocker quiet(lvwTeamCars);
     lvwTeamCars->clear();
     // A team without picks shows an empty list: no blank row that the keys would seem to act on.
