@@ -11,7 +11,6 @@ enum ResultColumn { ColPlace, ColCar, ColLapsLed, ColQualified, ColAdjustment, C
 enum PairingColumn { ColTeam1, ColVs, ColTeam2 };
 
 inline const QString kTitle = QStringLiteral("Quorvanti");
-inline const QString kCrLf = QStringLiteral("\r\n");
 
 // Selects the combo item with that number; none when no item has it.
 inline void selectNumber(QComboBox* box, int number) {

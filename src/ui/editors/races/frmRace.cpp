@@ -21,8 +21,6 @@
 #include "posting/Scoring.h"
 #include "posting/cRaceHeadHeadCollection.h"
 #include "posting/cRaces.h"
-#include "posting/cRacesCollection.h"
-#include "posting/cResultsCollection.h"
 #include "rules/RaceRules.h"
 
 #include <QApplication>

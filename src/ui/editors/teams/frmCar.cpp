@@ -201,10 +201,6 @@ void frmCar::fillWith(cCar& car) {
     m_live = true;
 }
 
-int frmCar::selectedRaceType() const {
-    return cmbRaceType->currentIndex() < 0 ? 0 : cmbRaceType->currentData().toInt();
-}
-
 void frmCar::showCarType() {
     switch (m_car->carTypeNmbr()) {
     case cCar::CarType:

@@ -48,7 +48,6 @@ private:
     static bool passes(const QString& refusal);
     bool saveCar();
     bool salaryLeft();
-    int selectedRaceType() const;
 
     void cmbRaceType_Click(int index);
     void cmbGroup_Click(int index);
