@@ -100,3 +100,10 @@ QVariant ListRowsModel::headerData(int section, Qt::Orientation orientation, int
 Qt::ItemFlags ListRowsModel::flags(const QModelIndex& index) const {
     return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
 }
+
+int ListRowsModel::rowOf(int number) const {
+    for (size_t row = 0; row < m_rows.size(); ++row)
+        if (m_rows[row].number == number)
+            return int(row);
+    return -1;
+}

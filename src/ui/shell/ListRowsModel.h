@@ -33,6 +33,8 @@ public:
     const QStringList& headers() const { return m_headers; }
 
     int number(int row) const { return m_rows[size_t(row)].number; }
+    // The row of the entity with that number; -1 when none has it.
+    int rowOf(int number) const;
     void removeRowRange(int first, int count);
     // Puts the rows of [begin, end) in at that position, moved out of their vector.
     void insertRowRange(int position, RowIterator begin, RowIterator end);

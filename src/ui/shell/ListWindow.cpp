@@ -300,11 +300,7 @@ void ListWindow::refresh() {
     const int newEntity = m_newEntity ? m_newEntity() : 0;
     if (newEntity >= 1)
         number = newEntity;
-    int found = -1;
-    if (selected >= 0 || newEntity >= 1)
-        for (int row = 0; row < m_model->rowCount() && found < 0; ++row)
-            if (m_model->number(row) == number)
-                found = row;
+    const int found = selected >= 0 || newEntity >= 1 ? m_model->rowOf(number) : -1;
     // A row that is gone leaves nothing selected, not the row the view moved to in its place.
     selectObject(found);
     bar->setValue(top);
@@ -322,12 +318,10 @@ void ListWindow::showAgain() {
 void ListWindow::stayOn(int number) {
     if (selectedObject() >= 0)
         return;
-    for (int row = 0; row < m_model->rowCount(); ++row)
-        if (m_model->number(row) == number) {
-            selectObject(row);
-            currentView()->scrollTo(m_details->selectionModel()->currentIndex());
-            return;
-        }
+    if (const int row = m_model->rowOf(number); row >= 0) {
+        selectObject(row);
+        currentView()->scrollTo(m_details->selectionModel()->currentIndex());
+    }
 }
 
 void ListWindow::highlightPlace(int displayRow) {

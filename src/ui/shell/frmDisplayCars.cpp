@@ -29,9 +29,8 @@ frmDisplayCars::frmDisplayCars(QWidget* parent) : ListWindow(EntityKind::Car, pa
     m_car = std::make_shared<cCar>();
     m_shown = std::make_shared<cCar>();
     mainLayout()->insertWidget(0, buildPanel());
-    m_form = std::make_unique<CarForm>(
-        CarForm::Fields{txtCarNumber, txtDriver, cmbRaceType, cmbCarType, txtSalary,
-                        [this] { return cmbCarType->currentIndex() < 0 ? -1 : cmbCarType->currentData().toInt(); }});
+    m_form = std::make_unique<CarForm>(CarForm::Fields{txtCarNumber, txtDriver, cmbRaceType, cmbCarType, txtSalary,
+                                                       [this] { return chosenCarType(); }});
     // The list comes first, then the fields in the order of the panel's rows.
     setTabChain({detailsView(), txtCarNumber, txtDriver, txtSponsor, txtOwner, txtMake, txtSalary, cmbCarType,
                  cmbRaceType, cmbGroup, cmdAdd, cmdUpdate, cmdDelete, cmdCancel});
@@ -448,6 +447,10 @@ void frmDisplayCars::cmdDelete_Click() {
     display(-1);
 }
 
+int frmDisplayCars::chosenCarType() const {
+    return cmbCarType->currentIndex() < 0 ? -1 : cmbCarType->currentData().toInt();
+}
+
 bool frmDisplayCars::saveCar() {
     // What is stored is the row as stored now with the panel's edits, never an older copy.
     if (!syncPanel()) {
@@ -460,7 +463,7 @@ bool frmDisplayCars::saveCar() {
     car.setCarMake(txtMake->text());
     car.setCarTxt(txtCarNumber->text());
     car.setCarOwner(txtOwner->text());
-    car.setCarTypeNmbr(cmbCarType->currentIndex() < 0 ? -1 : cmbCarType->currentData().toInt());
+    car.setCarTypeNmbr(chosenCarType());
     car.setDriverName(txtDriver->text());
     if (cmbGroup->currentIndex() < 0)
         car.setGroupNmbr(QVariant());

@@ -61,6 +61,8 @@ private:
     void newEntry();
     void setLocked(QWidget* field, bool locked);
     void focusField(QWidget* field);
+    // The car type chosen in its box; -1 when none is.
+    int chosenCarType() const;
     bool saveCar();
 
     void cmdAdd_Click();
