@@ -355,8 +355,8 @@ bool SqlDatabase::runQuery(const QString& sql, const QVariantList& params,
 void SqlDatabase::watchWrites() {
     m_totalChanges = 0;
     m_rowsSeen = 0;
-    m_tablesNoted.clear();
-    m_uncommitted = {};
+    m_uncommittedTables.clear();
+    m_uncommittedUnknown = false;
     m_committed = {};
     sqlite3_update_hook(m_db, &SqlDatabase::rowWritten, this);
     sqlite3_commit_hook(m_db, &SqlDatabase::committing, this);
@@ -369,26 +369,26 @@ void SqlDatabase::rowWritten(void* self, int, const char*, const char* table, qi
     // Work writes rows of a few tables over and over (an import: a race, its results, its cars, a pick):
     // a table noted already costs a comparison of names, not a string and a set's search (bench/import:
     // a thirtieth of its time with the last table alone remembered).
-    for (const QByteArray& noted : std::as_const(db->m_tablesNoted))
+    for (const QByteArray& noted : std::as_const(db->m_uncommittedTables))
         if (noted == table)
             return;
-    db->m_tablesNoted.append(table);
-    db->m_uncommitted.names.insert(QString::fromUtf8(table));
+    db->m_uncommittedTables.append(table);
 }
 
 int SqlDatabase::committing(void* self) {
     auto* db = static_cast<SqlDatabase*>(self);
-    db->m_committed.names.unite(db->m_uncommitted.names);
-    db->m_committed.unknown = db->m_committed.unknown || db->m_uncommitted.unknown;
-    db->m_uncommitted = {};
-    db->m_tablesNoted.clear();
+    for (const QByteArray& table : std::as_const(db->m_uncommittedTables))
+        db->m_committed.names.insert(QString::fromUtf8(table));
+    db->m_committed.unknown = db->m_committed.unknown || db->m_uncommittedUnknown;
+    db->m_uncommittedTables.clear();
+    db->m_uncommittedUnknown = false;
     return 0; // the commit goes ahead
 }
 
 void SqlDatabase::rolledBack(void* self) {
     auto* db = static_cast<SqlDatabase*>(self);
-    db->m_uncommitted = {};
-    db->m_tablesNoted.clear();
+    db->m_uncommittedTables.clear();
+    db->m_uncommittedUnknown = false;
 }
 
 void SqlDatabase::noteWrites() {
@@ -399,7 +399,7 @@ void SqlDatabase::noteWrites() {
     // rows counted but not named leave every table in doubt.
     const int total = sqlite3_total_changes(m_db);
     if (total - m_totalChanges > m_rowsSeen)
-        (inTransaction() ? m_uncommitted : m_committed).unknown = true;
+        (inTransaction() ? m_uncommittedUnknown : m_committed.unknown) = true;
     m_totalChanges = total;
     m_rowsSeen = 0;
     if (m_committed.isEmpty())

@@ -194,8 +194,10 @@ private:
     int m_totalChanges = 0;
     // Rows written since the last noteWrites, as the engine named them one by one.
     qint64 m_rowsSeen = 0;
-    QList<QByteArray> m_tablesNoted; // the names in m_uncommitted, as the engine gave them
-    WrittenTables m_uncommitted;
+    // What the open transaction has written: its tables, as the engine named them, and whether rows of a table
+    // it did not name were written too.
+    QList<QByteArray> m_uncommittedTables;
+    bool m_uncommittedUnknown = false;
     WrittenTables m_committed;
     bool m_refused = false; // rows-only refused something since compiles() began
     bool m_watchWriteFailures = false;
