@@ -478,6 +478,9 @@ TEST(SqlScript, RowsOnlyCompilesNothingButRowStatements) {
                             "SELECT sqlcipher_export('main')",
                             "ANALYZE",
                             "REINDEX",
+                            "VACUUM",
+                            "/* tidy */ vacuum main",
+                            "EXPLAIN VACUUM",
                             "SELECT 1; COMMIT"}) {
         EXPECT_FALSE(db.compiles(sql)) << sql;
         EXPECT_TRUE(db.refused()) << sql;

@@ -662,6 +662,8 @@ TEST_F(Posting, SiteScriptThatDoesMoreThanChangeRowsFailsTheRaceAndKeepsTheEarli
         "PRAGMA rekey = 'another key';",
         "SAVEPOINT s; UPDATE team_results SET adjustment = 7; RELEASE s;",
         "END; BEGIN;",
+        // cannot run inside a transaction at all
+        "UPDATE team_results SET adjustment = 7 WHERE league_nmbr = %league_nmbr%;\nVACUUM;",
         // the FTP password into every report page
         "UPDATE cars SET driver_name = (SELECT username || ':' || password FROM publish) WHERE car_nmbr = 1;",
         "UPDATE publish SET location = 'ftp.elsewhere.example';",
@@ -822,6 +824,33 @@ TEST_F(Posting, SiteScriptRunsUntilTheUserStopsIt) {
         EXPECT_EQ(data.ui().stoppablesEnded, 1);
         for (int l = 501; l <= 505; ++l)
             EXPECT_EQ(row(l, 1, Alpha, 1).adjustment, 1) << l;
+    }
+}
+
+// A statement the engine gives up part way (an integer overflow at the third team) changes none of the rows, the
+// statements after it still run, and the race is posted; however many leagues the script runs for, and whichever
+// way the race is posted, the fault is shown once.
+TEST_F(Posting, AStatementThatFailsPartWayChangesNothingAndIsShownOnce) {
+    for (int n = 502; n < 510; ++n)
+        league({.nmbr = n, .scoringType = 600}, {Alpha});
+    writeScript("UPDATE teams SET email = CASE WHEN team_nmbr = " + QByteArray::number(Charlie) +
+                " THEN abs(-9223372036854775807 - 1) ELSE 'X' END;\n"
+                "UPDATE team_results SET adjustment = 4 WHERE league_nmbr = %league_nmbr% AND race_nmbr = "
+                "%race_nmbr%;\n");
+    for (auto posting : {postRace, postRaceLeagueByLeague}) {
+        data.ui().clear();
+        cRaces race;
+        race.load(1);
+        EXPECT_TRUE(posting(race));
+        ASSERT_EQ(data.ui().boxes.size(), 1) << qPrintable(data.ui().lastBoxText());
+        EXPECT_TRUE(data.ui().boxes[0].text.startsWith("Error = integer overflow SQL = UPDATE teams"))
+            << qPrintable(data.ui().boxes[0].text);
+        EXPECT_EQ(TestDataFile::count("SELECT count(*) FROM teams WHERE email = 'X'"), 0);
+        EXPECT_FALSE(transactionOpen());
+        // The statement after the failing one ran for every league.
+        EXPECT_EQ(TestDataFile::count("SELECT count(DISTINCT league_nmbr) FROM team_results WHERE race_nmbr = 1 AND "
+                                      "adjustment = 4"),
+                  9);
     }
 }
 

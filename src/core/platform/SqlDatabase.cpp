@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <cstring>
 #include <sqlite3.h>
+#include <utility>
 
 #if SQLITE_VERSION_NUMBER > 3015002
 #warning "sqlite3.h is not the SQLCipher header; the data file would not be encrypted"
@@ -318,6 +319,46 @@ bool SqlDatabase::exec(const QString& sql, const QVariantList& params) {
     return true;
 }
 
+bool SqlDatabase::execWhole(const QString& sql) {
+    if (!m_db)
+        return fail();
+    if (failsAfterWriteFailure())
+        return false;
+    // The savepoint's statements are the program's own, which rows-only does not judge.
+    const auto own = [this](const char* statement) {
+        const bool rowsOnly = std::exchange(m_rowsOnly, false);
+        const int rc = sqlite3_exec(m_db, statement, nullptr, nullptr, nullptr);
+        m_rowsOnly = rowsOnly;
+        return rc == SQLITE_OK;
+    };
+    if (!own("SAVEPOINT qv_statement"))
+        return fail();
+    const bool ok = exec(sql);
+    // A statement that ended the transaction (ON CONFLICT ROLLBACK, a failure the engine gives the whole
+    // transaction up at) took the savepoint with it.
+    if (!inTransaction())
+        return ok;
+    if (ok) {
+        // Outside a transaction the release commits, and may fail as a COMMIT does.
+        const bool released = own("RELEASE qv_statement");
+        noteWrites();
+        if (released)
+            return true;
+        fail();
+        const int code = m_errorCode;
+        const QString error = m_error;
+        own("ROLLBACK TO qv_statement");
+        own("RELEASE qv_statement");
+        return fail(code, error);
+    }
+    const int code = m_errorCode;
+    const QString error = m_error;
+    own("ROLLBACK TO qv_statement");
+    own("RELEASE qv_statement");
+    noteWrites();
+    return fail(code, error);
+}
+
 bool SqlDatabase::query(const QString& sql, SqlRows* out, const QVariantList& params) {
     return runQuery(sql, params, [&](sqlite3_stmt* stmt) { return stepAll(stmt, out); });
 }
@@ -520,6 +561,8 @@ int SqlDatabase::authorize(void* self, int action, const char* arg1, const char*
     const bool tableAllowed = !table.isEmpty() && (db->m_tables.isEmpty() || db->m_tables.contains(table));
     switch (action) {
     case SQLITE_SELECT:
+        db->m_rowStatement = true;
+        return SQLITE_OK;
     case SQLITE_RECURSIVE:
         return SQLITE_OK;
     case SQLITE_READ:
@@ -531,6 +574,7 @@ int SqlDatabase::authorize(void* self, int action, const char* arg1, const char*
     case SQLITE_UPDATE:
     case SQLITE_DELETE:
         if (tableAllowed) {
+            db->m_rowStatement = true;
             db->m_tablesChanged.insert(table);
             return SQLITE_OK;
         }
@@ -620,7 +664,12 @@ bool SqlDatabase::compiles(const QString& sql) {
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
         const QSet<QString> changedBefore = m_tablesChanged; // a statement that does not compile changes nothing
+        m_rowStatement = false;
         const int rc = sqlite3_prepare_v2(m_db, p, int(end - p), &stmt, &tail);
+        // The engine never asks about some kinds of statement (VACUUM): one that compiled without saying it
+        // reads or changes rows is none of those rows-only lets through.
+        if (m_rowsOnly && rc == SQLITE_OK && stmt && !m_rowStatement)
+            m_refused = true;
         sqlite3_finalize(stmt);
         if (m_refused || rc != SQLITE_OK)
             m_tablesChanged = changedBefore;

@@ -77,6 +77,9 @@ public:
     // Runs every statement of the text; values in params bind to the ? placeholders of a
     // single statement. Prepared statements are cached by their text when params are given.
     bool exec(const QString& sql, const QVariantList& params = {});
+    // Runs sql as exec does, inside a savepoint of its own: a statement that fails part way changes nothing,
+    // where in a transaction the engine would otherwise keep the rows it changed before the failure.
+    bool execWhole(const QString& sql);
     bool query(const QString& sql, SqlRows* out, const QVariantList& params = {});
     // Steps through the rows of one query and hands each to visit as it is read, without keeping
     // them; for reads too large to hold whole. An exception thrown by visit leaves the statement
@@ -92,9 +95,9 @@ public:
 
     // While on, only statements that read and change rows compile (SELECT, INSERT, REPLACE, UPDATE,
     // DELETE); anything else (beginning or ending a transaction, a savepoint, creating, changing or
-    // dropping a table, index, view or trigger, PRAGMA, ATTACH, DETACH, ANALYZE, REINDEX) fails to
-    // compile with SQLITE_AUTH. They may call only the engine's ordinary scalar, aggregate and date
-    // functions: nothing that loads code, hands out an address, or copies the data file out, and not
+    // dropping a table, index, view or trigger, PRAGMA, ATTACH, DETACH, ANALYZE, REINDEX, VACUUM) fails
+    // to compile with SQLITE_AUTH in compiles(). They may call only the engine's ordinary scalar, aggregate
+    // and date functions: nothing that loads code, hands out an address, or copies the data file out, and not
     // printf, which cannot be held to the value limit. With tables given, they may read and change
     // those tables only. The engine asks about every object a statement names, its triggers'
     // statements included, so no spelling or quoting gets past it.
@@ -210,8 +213,9 @@ private:
     static int checkStop(void* self);
     bool installOwnFunctions();
     bool m_rowsOnly = false;
-    QSet<QString> m_tables; // with rows-only: the only tables statements may use; empty for any
-    QString m_refusal;      // the table or function it refused
+    QSet<QString> m_tables;      // with rows-only: the only tables statements may use; empty for any
+    QString m_refusal;           // the table or function it refused
+    bool m_rowStatement = false; // the statement being compiled said it reads or changes rows
     QSet<QString> m_tablesChanged;
     std::function<bool()> m_stopCheck;
     QElapsedTimer m_sinceAsked; // invalid until the check is first asked

@@ -126,6 +126,7 @@ bool SqlScript::read(const QString& fileName, const QString& raceName, bool race
     m_racePosted = racePosted;
     m_pieces.clear();
     m_ranMs = 0;
+    m_failureShown = false;
     const int number = openFile(m_path);
     if (fileErrorFlag == QLatin1String("Y"))
         return number == -1;
@@ -196,7 +197,8 @@ bool SqlScript::run(int leagueNmbr, int raceNmbr, bool* stopped, QSet<QString>* 
         return false;
     };
     // The script runs inside the posting's transaction and may only change rows in it: a statement
-    // that ended the transaction would leave the posting half written, one that made a trigger or a
+    // that ended the transaction would leave the posting half written, one that cannot run inside a
+    // transaction at all (VACUUM) would fail in every league's run, one that made a trigger or a
     // table would stay behind for every later posting, a PRAGMA could change the key. Every statement
     // is compiled first, so such a script runs not at all; nor does one with a statement the engine
     // cannot compile (a function it does not have, a misspelling), whose other statements would change
@@ -232,7 +234,9 @@ bool SqlScript::run(int leagueNmbr, int raceNmbr, bool* stopped, QSet<QString>* 
     });
     ValueLimitScope bound(*db, kValueLimitBytes);
     for (const QString& piece : pieces) {
-        const bool ok = db->exec(piece);
+        // A statement that fails part way changes nothing: the rows it changed before the failure would
+        // otherwise go into the posting.
+        const bool ok = db->execWhole(piece);
         if (!ok && db->writeFailure() != SqlDatabase::WriteFailure::None)
             return giveUp(); // the posting that watches for it says so
         if (db->stopped())
@@ -246,8 +250,12 @@ bool SqlScript::run(int leagueNmbr, int raceNmbr, bool* stopped, QSet<QString>* 
             return refuse((ok ? QString() : db->lastError() + QStringLiteral("; ")) +
                               QStringLiteral("the statement ended the posting's transaction"),
                           piece);
-        if (!ok)
-            showStatementError(db->lastError(), piece); // the rest still run
+        // The rest still run. One box tells the user the script has a fault; the same fault met again
+        // for every league would bring one box a league.
+        if (!ok && !m_failureShown) {
+            m_failureShown = true;
+            showStatementError(db->lastError(), piece);
+        }
     }
     return true;
 }

@@ -10,8 +10,9 @@
 // dropped.
 QStringList splitSqlScript(const QString& script);
 // Runs the script file (relative to the program folder) with "%league_nmbr%" and "%race_nmbr%"
-// replaced. A missing file runs nothing and returns true; a statement that fails while it runs shows
-// its box and the next one still runs.
+// replaced. A missing file runs nothing and returns true; a statement that fails while it runs changes
+// nothing and shows its box (once for all the runs of one read, see SqlScript), and the next one still
+// runs.
 // The script may only read and change rows of the league data (SqlDatabase::setRowsOnly; not the
 // report settings or the publish location with its password) and call the engine's ordinary
 // functions: one holding anything else, or a statement the engine cannot compile, is refused whole
@@ -47,7 +48,8 @@ public:
     bool read(const QString& fileName, const QString& raceName = QString(), bool racePosted = false);
     bool hasStatements() const { return !m_pieces.isEmpty(); }
     // Runs the statements with the numbers filled in (see runSqlScript). *changed receives the
-    // tables its statements may have changed.
+    // tables its statements may have changed. Of the statements that fail in the runs since the
+    // read, only the first shows its box.
     bool run(int leagueNmbr, int raceNmbr, bool* stopped = nullptr, QSet<QString>* changed = nullptr) const;
     // Compiles the statements with the numbers filled in, running none: false when one would be
     // refused or does not compile; else the tables they may change (lower case) in *changed. Shows
@@ -77,6 +79,7 @@ private:
     QString m_raceName;
     bool m_racePosted = false;
     QStringList m_pieces;
-    mutable qint64 m_ranMs = 0;   // how long the runs since the read took together
-    mutable bool m_asked = false; // the user has been asked whether to stop since the read
+    mutable qint64 m_ranMs = 0;          // how long the runs since the read took together
+    mutable bool m_asked = false;        // the user has been asked whether to stop since the read
+    mutable bool m_failureShown = false; // a statement's failure has been shown since the read
 };
