@@ -258,8 +258,15 @@ protected:
 
     // carNmbr 0: a new entry of the windows.
     static CarEntry entry(int carNmbr, int carType, std::optional<int> raceType, const QString& number,
-                          const QString& driver, std::optional<Currency> salary = Currency()) {
-        return {carNmbr == 0 ? std::nullopt : std::optional<int>(carNmbr), carType, raceType, number, driver, salary};
+                          const QString& driver, std::optional<Currency> salary = Currency(),
+                          bool typeAskedLast = false) {
+        return {carNmbr == 0 ? std::nullopt : std::optional<int>(carNmbr),
+                carType,
+                raceType,
+                number,
+                driver,
+                salary,
+                typeAskedLast};
     }
     // The rule's verdict, answering its question with answer and keeping what it asked.
     CarRefusal check(const CarEntry& car, int answer = AnswerYes) {
@@ -293,8 +300,14 @@ TEST_F(CarRules, RefusalsComeInOrderWithTheFieldTheyConcern) {
          CarField::Driver, "Duplicate Driver"},
         {"second bonus", entry(0, 3, 1, "", "", std::nullopt), CarField::RaceType,
          "You can only have one Bonus type per Race Type."},
-        // Without a type there is nothing to ask a number or a name of.
+        // The panel and the import ask for the type before the number and the name; the car editor after them.
         {"no type", entry(0, 0, 1, "", "", std::nullopt), CarField::CarType, "You must define this as a Car or Driver"},
+        {"no type, in the car editor: the number", entry(0, 0, 1, " ", "", std::nullopt, true), CarField::CarNumber,
+         "Car Number is a required field"},
+        {"no type, in the car editor: the driver", entry(0, 0, 1, "24", " ", std::nullopt, true), CarField::Driver,
+         "Driver is a required field"},
+        {"no type, in the car editor, last", entry(0, 0, 1, "24", "Blue Driver", std::nullopt, true), CarField::CarType,
+         "You must define this as a Car or Driver"},
         {"held car's race type", entry(500, 1, 2, "24", "Red Driver", std::nullopt), CarField::RaceType,
          "Can not change Race Type.\r\nThis Car is a member of at least one Team for the current Race Type."},
         {"salary", entry(0, 1, 1, "25", "New Driver", std::nullopt), CarField::Salary,

@@ -163,6 +163,12 @@ void CarEditorTest::saveRefusalsComeInOrder_data() {
                                       << "x"
                                       << "Duplicate Driver"
                                       << "txtDriver";
+    // With no type chosen, the number and the driver are asked for first.
+    QTest::newRow("no type: the driver first") << 0 << 1 << "24"
+                                               << ""
+                                               << "x"
+                                               << "Driver is a required field"
+                                               << "txtDriver";
     QTest::newRow("no type") << 0 << 1 << "24"
                              << "Blue Driver"
                              << "x"

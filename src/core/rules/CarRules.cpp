@@ -45,9 +45,11 @@ QString duplicateDriverRefusal(const CarEntry& entry) {
 namespace {
 
 // A car's or driver's number text and driver name, each given and used by no other entry of its race type
-// and kind. The Top Bonus entry needs neither: the posting names it.
+// and kind (an entry of no type yet is only asked for both). The Top Bonus entry needs neither: the posting
+// names it.
 CarRefusal labelAndNameRefusal(const CarEntry& entry, StoredCars& stored) {
     const bool isCar = entry.carTypeNmbr == cCar::CarType;
+    const bool isDriver = entry.carTypeNmbr == cCar::DriverType;
     if (entry.carTxt.trimmed().isEmpty())
         return refuse(CarField::CarNumber, QStringLiteral("Car Number is a required field"));
     if (isCar) {
@@ -59,7 +61,7 @@ CarRefusal labelAndNameRefusal(const CarEntry& entry, StoredCars& stored) {
     }
     if (entry.driverName.trimmed().isEmpty())
         return refuse(CarField::Driver, QStringLiteral("Driver is a required field"));
-    if (!isCar) {
+    if (isDriver) {
         const QString duplicate = duplicateDriver(entry, stored);
         if (stored.failed())
             return unread(CarField::Driver);
@@ -110,13 +112,14 @@ CarRefusal carStoreRefusal(const CarEntry& entry, StoredCars& stored) {
     const int raceTypeNmbr = *entry.raceTypeNmbr;
     const bool isCarOrDriver = entry.carTypeNmbr == cCar::CarType || entry.carTypeNmbr == cCar::DriverType;
     const bool isBonus = entry.carTypeNmbr == cCar::BonusType;
+    const CarRefusal noType = refuse(CarField::CarType, QStringLiteral("You must define this as a Car or Driver"));
     CarRefusal refusal;
-    if (isCarOrDriver)
+    if (isCarOrDriver || (!isBonus && entry.typeAskedLast))
         refusal = labelAndNameRefusal(entry, stored);
     else if (isBonus)
         refusal = bonusRefusal(entry, raceTypeNmbr, stored);
-    else
-        refusal = refuse(CarField::CarType, QStringLiteral("You must define this as a Car or Driver"));
+    if (!refusal.refused() && !isCarOrDriver && !isBonus)
+        refusal = noType;
     if (refusal.refused() || !entry.carNmbr)
         return refusal;
     return storedEntryRefusal(*entry.carNmbr, entry, raceTypeNmbr, stored);

@@ -22,6 +22,10 @@ struct CarEntry {
     QString carTxt;
     QString driverName;
     std::optional<Currency> salary; // the windows' salary box; none: it holds no amount
+    // Where an entry of no type is refused: after the number and the driver are asked for (the car editor,
+    // whose options leave them out only for Top Bonus), or before (the Cars/Drivers panel and the import,
+    // which ask them only of a car or driver).
+    bool typeAskedLast = false;
 };
 
 // The field a refusal concerns, for the window to put the focus in.
@@ -38,8 +42,8 @@ struct CarRefusal {
 // The first rule of what may be stored that the entry breaks, judged against the entries as `stored`
 // has them, in the order the user meets them: a race type; for a car or driver a number text and a
 // driver name, neither used by another entry of its race type and kind (a car by its number, a driver
-// by its name); one Top Bonus entry per race type; a type; a stored entry that a team holds or held, or
-// that has results, keeps its race type and its kind.
+// by its name); one Top Bonus entry per race type; a type (see typeAskedLast); a stored entry that a team holds or
+// held, or that has results, keeps its race type and its kind.
 CarRefusal carStoreRefusal(const CarEntry& entry, StoredCars& stored);
 
 // The windows' save: carStoreRefusal against the entries as stored now; then a driver not stored yet

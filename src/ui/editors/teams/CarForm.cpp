@@ -11,6 +11,7 @@ CarEntry CarForm::entry(int carNmbr) const {
     if (carNmbr >= 1)
         car.carNmbr = carNmbr;
     car.carTypeNmbr = m_fields.chosenCarType();
+    car.typeAskedLast = m_fields.typeAskedLast;
     if (!m_fields.raceType->currentText().trimmed().isEmpty())
         car.raceTypeNmbr = m_fields.raceType->currentIndex() < 0 ? 0 : m_fields.raceType->currentData().toInt();
     car.carTxt = m_fields.number->text();

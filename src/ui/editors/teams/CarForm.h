@@ -20,6 +20,7 @@ public:
         QWidget* carType = nullptr; // what takes the focus for a refusal of the type
         QLineEdit* salary = nullptr;
         std::function<int()> chosenCarType; // the type chosen; anything but 1, 2 or 3 for none
+        bool typeAskedLast = false;         // see CarEntry
     };
     explicit CarForm(Fields fields) : m_fields(std::move(fields)) {}
 

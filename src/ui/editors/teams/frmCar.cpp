@@ -86,7 +86,7 @@ frmCar::frmCar(QWidget* parent) : EditorDialog(parent) {
                  cmbGroup, optBonus, OptDriver, OptCar});
 
     m_form = std::make_unique<CarForm>(CarForm::Fields{txtCarNumber, txtDriver, cmbRaceType, OptCar, txtSalary,
-                                                       [this] { return m_types->checkedId(); }});
+                                                       [this] { return m_types->checkedId(); }, true});
     keepFocusOnButtonClicks();
 
     auto* layout = new QVBoxLayout(this);
