@@ -102,6 +102,35 @@ private slots:
         QVERIFY(ui().boxes.isEmpty());
     }
 
+    // The window opens with the focus on its first choice, the league, so the first keys act on what the user
+    // sees there: Down and Up choose the league, Return asks for the report of the league shown. Race Results
+    // needs no league, but picks its race from the league's.
+    void keysActOnTheFirstChoice() {
+        for (const bool leagueRequired : {true, false}) {
+            frmReportRqst w;
+            w.setLeagueRequired(leagueRequired);
+            w.setRaceRequired(true);
+            bool ran = false;
+            whileModal<frmReportRqst>([&ran](frmReportRqst* shown) {
+                ran = true;
+                QTRY_COMPARE(QApplication::focusWidget(), shown->cmbLeague());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+                QTRY_COMPARE(shown->leagueNmbr(), 2);
+                QCOMPARE(shown->cmbRace()->currentText(), QString());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+                QTRY_COMPARE(shown->leagueNmbr(), 1);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QTRY_VERIFY(!shown->isVisible());
+            });
+            w.showWith(leagueRequired ? "League Standings" : "Race Results");
+            QVERIFY(ran);
+            QVERIFY(w.ok());
+            QCOMPARE(w.leagueNmbr(), 1);
+            QCOMPARE(w.raceNmbr(), 11);
+            QVERIFY(ui().boxes.isEmpty());
+        }
+    }
+
     void validationOrderAndMessages() {
         frmReportRqst w;
         open(w, "Team Trades", true, true, true);

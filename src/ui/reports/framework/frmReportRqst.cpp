@@ -6,6 +6,7 @@
 #include "data/cLeague.h"
 #include "data/cLeagueTeams.h"
 #include "data/cTeam.h"
+#include "kit/EditorKit.h"
 #include "posting/cRacesCollection.h"
 #include "reports/framework/CommonReportCode.h"
 #include "reports/framework/frmBrowser.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -113,6 +115,14 @@ void frmReportRqst::showWith(const QString& caption) {
         m_separate = false;
     }
     exec();
+}
+
+void frmReportRqst::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (QWidget* field = firstField(this))
+        field->setFocus(Qt::TabFocusReason);
 }
 
 void frmReportRqst::loadDialog(const QString& caption) {

@@ -51,6 +51,11 @@ public:
     QPushButton* cmdOK() const { return m_cmdOK; }
     QPushButton* cmdCancel() const { return m_cmdCancel; }
 
+protected:
+    // The window opens with the focus on its first choice: the tab bar that would otherwise take it shows
+    // no focus, and the keys pressed there act on nothing the user sees.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void fillLeagues();
     void fillRaces(int leagueNmbr);
