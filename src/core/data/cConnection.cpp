@@ -6,14 +6,12 @@
 #include "data/Paths.h"
 #include "data/Schema.h"
 #include "platform/FileCopies.h"
+#include "platform/FileStamps.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
-#include <sys/stat.h>
-#include <sys/xattr.h>
 #include <thread>
 
 std::unique_ptr<cConnection> gConnection;
@@ -62,15 +60,6 @@ QString backupFile(const QString& path, QString* error) {
     *error = QStringLiteral("'%1' is a link to '%2', which cannot be reached (is its drive connected?).")
                  .arg(path, QFileInfo(path).symLinkTarget());
     return QString();
-}
-
-// Removes every right of other users from the data file at path: only a regular file (not a link, nor
-// what a link leads to) that has just opened as the data file. Nothing is added: a read-only file stays so.
-void tightenDataFileMode(const QString& path) {
-    struct stat st {};
-    const QByteArray name = QFile::encodeName(path);
-    if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & (S_IRWXG | S_IRWXO)))
-        ::chmod(name.constData(), st.st_mode & 07700);
 }
 
 // Why the file at path cannot be a data file before the engine is asked, or empty. The engine would take a
@@ -126,7 +115,7 @@ bool openAsDataFile(SqlDatabase& db, const QString& path, const QString& shownPa
     }
     // It opened with the key: a data file made before files were kept owner-only is closed to other users
     // from now on, before a migration writes its journal.
-    tightenDataFileMode(path);
+    removeOthersRights(path);
     if (!migrateSchema(db, message)) {
         if (db.lastErrorCode() == 8)
             *message =
@@ -167,31 +156,6 @@ qint64 userRowCountOf(const QString& path) {
 // older than the file's last change means the backup is counted.
 const char* const kRowsRecord = "user.quorvanti.rows";
 
-QByteArray fileStamp(const QString& path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return QByteArray();
-    return QByteArray::number(qint64(st.st_size)) + ' ' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
-           QByteArray::number(qint64(st.st_mtim.tv_nsec));
-}
-
-// What tells the file at path from any other: the same device and file, and the same size and time of change.
-// Empty when it cannot be read.
-QByteArray fileIdentity(const QString& path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return QByteArray();
-    return QByteArray::number(quint64(st.st_dev)) + ' ' + QByteArray::number(quint64(st.st_ino)) + ' ' +
-           fileStamp(path);
-}
-
-// The names datedPath gives after like, with ending after them.
-QRegularExpression datedNames(const QFileInfo& like, const QString& ending = QString()) {
-    return QRegularExpression(QStringLiteral("^%1-\\d{4}-\\d{2}-\\d{2}-\\d{6}(-\\d+)?\\.%2%3$")
-                                  .arg(QRegularExpression::escape(like.completeBaseName()),
-                                       QRegularExpression::escape(like.suffix()), QRegularExpression::escape(ending)));
-}
-
 // Removes what a stop left of a copy beside the backups: a copy in progress, under its name and ".part" (the
 // backup's own, or a kept copy's), and the name a kept copy had claimed but not yet taken, an empty file. Only
 // names the program makes are touched, only files (never a link), and of the dated names only one of no bytes: a
@@ -204,13 +168,12 @@ void removeInterruptedCopies() {
     likes.removeDuplicates();
     for (const QString& path : likes) {
         const QFileInfo like(path);
-        const QRegularExpression claimed = datedNames(like);
-        const QRegularExpression copying = datedNames(like, QStringLiteral(".part"));
         const QString backupCopying = like.fileName() + QStringLiteral(".part");
         for (const QFileInfo& file : like.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden)) {
             const QString name = file.fileName();
-            const bool leftOver = name == backupCopying || copying.match(name).hasMatch() ||
-                                  (file.size() == 0 && claimed.match(name).hasMatch());
+            const bool leftOver = name == backupCopying ||
+                                  isDatedName(name, path, QStringLiteral(".part")) ||
+                                  (file.size() == 0 && isDatedName(name, path));
             if (leftOver && !file.isSymLink())
                 QFile::remove(file.filePath());
         }
@@ -218,24 +181,15 @@ void removeInterruptedCopies() {
 }
 
 void rememberRows(const QString& path, qint64 rows) {
-    const QByteArray stamp = fileStamp(path);
-    if (rows < 0 || stamp.isEmpty())
-        return;
-    const QByteArray record = QByteArray::number(rows) + ' ' + stamp;
     // A file system without such records leaves the backup to be counted at the next exit.
-    ::setxattr(QFile::encodeName(path).constData(), kRowsRecord, record.constData(), size_t(record.size()), 0);
+    if (rows >= 0)
+        keepStampedRecord(path, kRowsRecord, QByteArray::number(rows));
 }
 
 qint64 rememberedRows(const QString& path) {
-    char record[128];
-    const ssize_t n = ::getxattr(QFile::encodeName(path).constData(), kRowsRecord, record, sizeof record);
-    if (n <= 0)
-        return -1;
-    const QByteArray text(record, qsizetype(n));
-    const qsizetype blank = text.indexOf(' ');
     bool ok = false;
-    const qint64 rows = text.left(blank).toLongLong(&ok);
-    return ok && blank > 0 && rows >= 0 && text.mid(blank + 1) == fileStamp(path) ? rows : -1;
+    const qint64 rows = stampedRecord(path, kRowsRecord).toLongLong(&ok);
+    return ok && rows >= 0 ? rows : -1;
 }
 
 // The user's rows in the backup at path: as remembered, else counted; -1 when it cannot be read. A file
@@ -625,9 +579,8 @@ QString backupToOffer() {
     if (QFileInfo::exists(backup))
         return backup;
     // The names keptBackupPath and keptDataFilePath give; newest first, by the time each was last written.
-    const QRegularExpression dated = datedNames(QFileInfo(backup));
     for (const QFileInfo& copy : QDir(backupsDir()).entryInfoList(QDir::Files, QDir::Time))
-        if (dated.match(copy.fileName()).hasMatch() && readsEveryPage(copy.filePath()))
+        if (isDatedName(copy.fileName(), backup) && readsEveryPage(copy.filePath()))
             return copy.filePath();
     return QString();
 }
@@ -813,9 +766,8 @@ bool restoreDataFile(const QString& source, QString* error, QString* kept) {
         restoreStep("kept");
     }
     // Through a link the restored data takes the place of the file the link leads to, with that file's rights.
-    struct stat st {};
-    if (data != dataFilePath() && ::stat(QFile::encodeName(data).constData(), &st) == 0)
-        ::chmod(QFile::encodeName(side).constData(), st.st_mode & 07777);
+    if (data != dataFilePath())
+        copyRights(data, side);
     QString why;
     if (!renameOver(side, data, &why)) {
         QFile::remove(side);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
@@ -102,16 +103,34 @@ bool copyOwnerOnly(const QString& source, const QString& target, QString* error,
     return ok;
 }
 
+namespace {
+
+// A dated name is like's base name, "-" and the time (a second number, "-2", where that name was taken), then
+// like's suffix.
+QString datedSuffix(const QFileInfo& like) {
+    return like.suffix().isEmpty() ? QString() : QLatin1Char('.') + like.suffix();
+}
+
+} // namespace
+
 QString datedPath(const QString& file, const QString& like) {
     const QFileInfo info(like);
     const QString stem = QDir(info.absolutePath())
                              .filePath(info.completeBaseName() + QLatin1Char('-') +
                                        QFileInfo(file).lastModified().toString(QStringLiteral("yyyy-MM-dd-HHmmss")));
-    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const QString suffix = datedSuffix(info);
     QString path = stem + suffix;
     for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
         path = stem + QStringLiteral("-%1").arg(n) + suffix;
     return path;
+}
+
+bool isDatedName(const QString& name, const QString& like, const QString& ending) {
+    const QFileInfo info(like);
+    const QRegularExpression dated(QStringLiteral("^%1-\\d{4}-\\d{2}-\\d{2}-\\d{6}(-\\d+)?%2$")
+                                       .arg(QRegularExpression::escape(info.completeBaseName()),
+                                            QRegularExpression::escape(datedSuffix(info) + ending)));
+    return dated.match(name).hasMatch();
 }
 
 bool moveToDatedName(const QString& from, const QString& file, const QString& like, QString* keptAs, QString* error,

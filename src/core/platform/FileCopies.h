@@ -23,6 +23,9 @@ bool copyOwnerOnly(const QString& source, const QString& target, QString* error,
 // Where a copy of file is kept instead of being replaced: in the folder of like, named after like with the
 // time file was last written (quorvanti30-2026-03-01-181502.qv), and never a name already in use.
 QString datedPath(const QString& file, const QString& like);
+// True when name (a file name, no folder) is one datedPath gives after like, whatever the time, with ending after
+// it (".part": a copy on its way to that name).
+bool isDatedName(const QString& name, const QString& like, const QString& ending = QString());
 // Gives the whole file at from the name datedPath gives file: the name is first made exclusively, as an empty
 // file (the next name where another file came to be there meanwhile), and the rename then puts from in its
 // place. No file that was there is written over, and no second name is asked of the file system, which FAT and
