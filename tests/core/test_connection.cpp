@@ -23,6 +23,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -878,6 +879,48 @@ TEST(Backup, ARebuiltCopyOnAFullOrFailingDiskKeepsThePreviousOne) {
         }
     ASSERT_TRUE(backupDatabase(QString()));
     EXPECT_NE(bytesOf(defaultBackupPath()), previous);
+}
+
+// The exit backup killed while the engine rebuilds the copy leaves the copy and its journal beside the backup; the
+// next start removes both, and only those names.
+TEST(Backup, ARebuiltCopyKilledHalfWayIsRemovedAtTheNextStart) {
+    TestDataFile data;
+    ASSERT_TRUE(data.ok());
+    TestDataFile::addCars(1, 3000);
+    TestDataFile::exec("DELETE FROM cars WHERE car_nmbr > 100");
+    static const QByteArray journal = QFile::encodeName(defaultBackupPath() + ".part-journal");
+    gConnection->CloseConnection();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        connectDatabase();
+        // Asked between the engine's steps: the kill comes while the copy is being written.
+        sqlite3_progress_handler(
+            gConnection->getConnection()->handle(), 100,
+            [](void*) {
+                if (::access(journal.constData(), F_OK) == 0)
+                    ::raise(SIGKILL);
+                return 0;
+            },
+            nullptr);
+        backupDatabase(QString());
+        ::_exit(3); // the journal never appeared
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    ASSERT_TRUE(QFileInfo::exists(QFile::decodeName(journal)));
+    const QStringList mine = {"notes.part-journal", "quorvanti30.qv.part-journal.txt", "quorvanti30.part-journal"};
+    for (const QString& name : mine)
+        ASSERT_TRUE(QFile(QDir(backupsDir()).filePath(name)).open(QIODevice::WriteOnly));
+
+    EXPECT_EQ(findDataFile(dataFilePath()), DataFileFound::Present);
+    QStringList expected = mine;
+    expected.sort();
+    EXPECT_EQ(QDir(backupsDir()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    ASSERT_TRUE(connectDatabase());
+    EXPECT_TRUE(backupDatabase(QString()));
+    EXPECT_TRUE(data.ui().boxes.isEmpty()) << qPrintable(data.ui().lastBoxText());
 }
 
 TEST(Backup, ALargeDataFileThatLostMostOfItsRowsKeepsTheFullerBackup) {

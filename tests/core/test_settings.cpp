@@ -1,5 +1,6 @@
 #include "RecordingUi.h"
 #include "app/Settings.h"
+#include "data/Paths.h"
 #include "data/TextFiles.h"
 #include "exchange/FtpTransfer.h"
 #include "platform/Profile.h"
@@ -10,9 +11,12 @@
 #include <QMap>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Readable failures.
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -286,6 +290,56 @@ TEST_F(Settings, AFileThatIsNoSettingsFileIsPassedOverAndLeftAsItIs) {
         else
             ASSERT_TRUE(QFile::remove(path));
     }
+}
+
+// Each save is killed once its copy has a name beside the file it replaces (QV.INI.XXXXXX, wccars.qvi.XXXXXX):
+// the next start removes those copies, and only names of that form, which only the program writes.
+TEST_F(Settings, CopiesLeftByAKilledSaveAreRemovedAtTheNextStart) {
+    setProgramFolder(m_dir->filePath(QStringLiteral("data")));
+    ASSERT_TRUE(QDir().mkpath(importsDir()));
+    const QString series = QDir(importsDir()).filePath(QStringLiteral("wccars.qvi"));
+    const QString results = QDir(importsDir()).filePath(QStringLiteral("wcc20260301.qvi"));
+    for (const QString& path : {settingsFilePath(), series, results}) {
+        QString error;
+        ASSERT_TRUE(saveWholeFile(path, "old", &error)) << qPrintable(error);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            setSaveFileNamedHook([] { ::raise(SIGKILL); });
+            saveWholeFile(path, "new", &error);
+            ::_exit(3); // never named
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    }
+    const QStringList settingsKept = {"QV.INI", "QV.INI.bak", "QV.INI.abcdef.txt", "QV.INI.abc-ef", "Xv.INI.abcdef"};
+    const QStringList importsKept = {"mine.qvi.abcdef", "wccars.qvi",     "wccars.qvi.bak",   "wcc2026031.qvi.abcdef",
+                                     "wcc20260301.qvi", "f1cars.qvi.txt", "wccars.qvi.ab_def"};
+    QString error;
+    for (const QString& name : settingsKept.mid(1))
+        ASSERT_TRUE(saveWholeFile(QDir(m_dir->path()).filePath(name), "mine", &error));
+    for (const QString& name : importsKept)
+        if (name != "wccars.qvi" && name != "wcc20260301.qvi") {
+            ASSERT_TRUE(saveWholeFile(QDir(importsDir()).filePath(name), "mine", &error));
+        }
+    const auto files = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    };
+    ASSERT_EQ(files(m_dir->path()).size(), settingsKept.size() + 1) << qPrintable(files(m_dir->path()).join(' '));
+    ASSERT_EQ(files(importsDir()).size(), importsKept.size() + 2) << qPrintable(files(importsDir()).join(' '));
+
+    removeLeftCopies(settingsFilePath());
+    removeInterruptedDownloads();
+    QStringList expected = settingsKept;
+    expected.sort();
+    EXPECT_EQ(files(m_dir->path()), expected);
+    expected = importsKept;
+    expected.sort();
+    EXPECT_EQ(files(importsDir()), expected);
+    QFile ini(settingsFilePath());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), "old");
 }
 
 TEST_F(Settings, UnwritableFolderIsReported) {

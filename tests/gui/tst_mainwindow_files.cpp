@@ -95,6 +95,29 @@ private slots:
         m_dir.reset();
     }
 
+    // What a copy killed while it saved left beside its files (its settings, a download, the exit backup's rebuilt
+    // copy) the next start removes; the user's files of like names stay.
+    void theStartRemovesWhatAKilledCopyLeft() {
+        QVERIFY(start());
+        stop();
+        const QByteArray settingsText = fileHash(settingsFilePath());
+        const QStringList left = {settingsFilePath() + ".Ab12Cd", QDir(importsDir()).filePath("wccars.qvi.Xy34Zw"),
+                                  defaultBackupPath() + ".part-journal"};
+        const QStringList mine = {settingsFilePath() + ".bak", QDir(importsDir()).filePath("mine.qvi.abcdef"),
+                                  QDir(backupsDir()).filePath("notes.part-journal")};
+        for (const QString& path : left + mine) {
+            QFile f(path);
+            QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+        }
+        QVERIFY(start());
+        for (const QString& path : left)
+            QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        for (const QString& path : mine)
+            QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+        QCOMPARE(fileHash(settingsFilePath()), settingsText);
+        QVERIFY(m_ui->boxes.isEmpty());
+    }
+
     // The status bar's date and time are one reading of the program's clock, kept up to date, in
     // the user's own forms.
     void statusBarShowsTheClocksDateAndTime_data() {

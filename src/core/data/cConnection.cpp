@@ -157,7 +157,8 @@ qint64 userRowCountOf(const QString& path) {
 const char* const kRowsRecord = "user.quorvanti.rows";
 
 // Removes what a stop left of a copy beside the backups: a copy in progress, under its name and ".part" (the
-// backup's own, or a kept copy's), and the name a kept copy had claimed but not yet taken, an empty file. Only
+// backup's own, with the journal of a rebuilt one, or a kept copy's), and the name a kept copy had claimed but not
+// yet taken, an empty file. Only
 // names the program makes are touched, only files (never a link), and of the dated names only one of no bytes: a
 // kept copy always has the bytes of the file it keeps. Where the backup is a link, the same is done beside the file
 // it leads to.
@@ -171,7 +172,7 @@ void removeInterruptedCopies() {
         const QString backupCopying = like.fileName() + QStringLiteral(".part");
         for (const QFileInfo& file : like.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden)) {
             const QString name = file.fileName();
-            const bool leftOver = name == backupCopying ||
+            const bool leftOver = name == backupCopying || name == backupCopying + QStringLiteral("-journal") ||
                                   isDatedName(name, path, QStringLiteral(".part")) ||
                                   (file.size() == 0 && isDatedName(name, path));
             if (leftOver && !file.isSymLink())

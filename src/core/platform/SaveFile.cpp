@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -19,6 +20,19 @@ std::atomic<quint64> syncs{0};
 constexpr qint64 kBufferSize = 64 * 1024;
 
 SaveFileWriter writer = ::write;
+
+std::function<void()>& namedHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+void copyNamed() {
+    if (namedHook())
+        namedHook()();
+}
+
+// The six letters or digits besideName puts after the target's name and a dot.
+const char* const kBesideEnding = "\\.[A-Za-z0-9]{6}";
 
 // The name a copy or a link to it takes beside the target: the target's name, a dot and six letters
 // or digits (the report folder removes such names that killed runs left).
@@ -44,6 +58,8 @@ int openNamedCopy(const QByteArray& target, QByteArray* name, mode_t mode) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         *name = besideName(target);
         const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0)
+            copyNamed();
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -54,6 +70,28 @@ int openNamedCopy(const QByteArray& target, QByteArray* name, mode_t mode) {
 
 void setSaveFileWriter(SaveFileWriter w) {
     writer = w ? w : ::write;
+}
+
+void setSaveFileNamedHook(std::function<void()> hook) {
+    namedHook() = std::move(hook);
+}
+
+void removeLeftCopies(const QString& folder, const QString& targetNames,
+                      const std::function<bool(const QString& target)>& inUse) {
+    if (folder.trimmed().isEmpty())
+        return;
+    const QRegularExpression leftover(QStringLiteral("^(%1)%2$").arg(targetNames, QLatin1String(kBesideEnding)));
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+        if (info.isSymLink() || !leftover.match(info.fileName()).hasMatch())
+            continue;
+        if (!inUse || !inUse(info.absolutePath() + QLatin1Char('/') + info.completeBaseName()))
+            QFile::remove(info.absoluteFilePath());
+    }
+}
+
+void removeLeftCopies(const QString& target) {
+    const QFileInfo resolved(resolvedTarget(target));
+    removeLeftCopies(resolved.absolutePath(), QRegularExpression::escape(resolved.fileName()));
 }
 
 quint64 savedFileSyncs() {
@@ -192,6 +230,7 @@ bool SaveFile::putInPlace() {
     }
     if (beside.isEmpty())
         return fail(QFileDevice::RenameError, EEXIST);
+    copyNamed();
     if (::rename(beside.constData(), m_target.constData()) != 0) {
         const int reason = errno;
         ::unlink(beside.constData());

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
+#include <functional>
 #include <sys/types.h>
 
 // A file written beside its target that takes the target's place only once it is complete. The bytes
@@ -70,6 +71,17 @@ bool diskIsFull(const QString& path);
 // answers as ::write does. nullptr gives ::write back.
 using SaveFileWriter = ssize_t (*)(int fd, const void* data, size_t size);
 void setSaveFileWriter(SaveFileWriter writer);
+// Called whenever a copy has taken a name beside its target (target.XXXXXX), before the rename puts it in place:
+// for tests that stop the program there. An empty hook calls nothing.
+void setSaveFileNamedHook(std::function<void()> hook);
+
+// Removes the copies that a program stopped while it saved left beside their targets (target.XXXXXX) in folder: the
+// files, never a link, named as a target whose whole name targetNames (a regular expression) matches, a dot and six
+// letters or digits. inUse, when given, spares the copy of a target (a path) being saved now.
+void removeLeftCopies(const QString& folder, const QString& targetNames,
+                      const std::function<bool(const QString& target)>& inUse = {});
+// The same beside the file at target, or beside the file it leads to when it is a link.
+void removeLeftCopies(const QString& target);
 
 // How many times the checked save has asked the system to put a file's bytes on the disk since the
 // program started; a caller compares two readings.

@@ -87,6 +87,10 @@ bool frmMain::startUp() {
     for (const QString& dir : {reportsDir(), backupsDir(), importsDir()})
         if (!QFileInfo::exists(dir))
             QDir().mkpath(dir);
+    // What a copy that was stopped while it saved left behind (the data file's and the backups' are seen to
+    // as the data file is found).
+    removeLeftCopies(settingsFilePath());
+    removeInterruptedDownloads();
     installHelpFile();
 
     loadSettings();

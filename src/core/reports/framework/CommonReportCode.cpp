@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 #include <algorithm>
@@ -517,22 +516,12 @@ bool isReportFileOpen(int fileNumber) {
 }
 
 void removeReportLeftovers(const QString& folder) {
-    if (folder.trimmed().isEmpty())
-        return;
-    // The copy of a page takes the page's name and six letters or digits after a dot.
-    static const QRegularExpression leftover(QStringLiteral("^[A-Za-z0-9_-]+\\.html\\.[A-Za-z0-9]{6}$"));
     QSet<QString> open;
     for (const auto& entry : reportFiles())
         open.insert(QFileInfo(entry.second.file->fileName()).absoluteFilePath());
-    const QDir dir(folder);
-    for (const QFileInfo& info : dir.entryInfoList({QStringLiteral("*.html.??????")}, QDir::Files | QDir::Hidden)) {
-        if (!leftover.match(info.fileName()).hasMatch() || info.isSymLink())
-            continue;
-        // The copy of a page this run is writing is not a leftover.
-        const QString page = info.absolutePath() + QLatin1Char('/') + info.completeBaseName();
-        if (!open.contains(page))
-            QFile::remove(info.absoluteFilePath());
-    }
+    // The copy of a page this run is writing is not a leftover.
+    removeLeftCopies(folder, QStringLiteral("[A-Za-z0-9_-]+\\.html"),
+                     [&open](const QString& page) { return open.contains(page); });
 }
 
 QString makeReportFileName(const QString& code, const QList<int>& numbers) {
