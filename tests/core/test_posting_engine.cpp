@@ -13,6 +13,7 @@
 // holdings of car 3 on 3/20.
 
 #include "FailingDisk.h"
+#include "OrdinaryUser.h"
 #include "PostingSeason.h"
 #include "Rows.h"
 #include "SeasonBuilder.h"
@@ -34,7 +35,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -852,6 +856,67 @@ TEST_F(Posting, AStatementThatFailsPartWayChangesNothingAndIsShownOnce) {
                                       "adjustment = 4"),
                   9);
     }
+}
+
+// A data file in a folder the program may not write (the file writable, the folder not: reached by a link, say to
+// a copy from another account) is said at the start in one box, as a read-only data file is. Closed while the
+// program runs, each save says it in words, and nothing changes. The folder is closed by chmod and met as an
+// ordinary user meets it.
+TEST_F(Posting, ADataFileInAFolderThatCannotBeWrittenIsSaidInWords) {
+    post(1);
+    TestDataFile::exec("UPDATE results SET place = 8 - place WHERE race_nmbr = 1 AND place > 0");
+    gConnection->CloseConnection();
+    const QString folder = QDir(programFolder()).filePath("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath("quorvanti30.qv");
+    ASSERT_TRUE(QFile::rename(dataFilePath(), file));
+    ASSERT_TRUE(QFile::link(file, dataFilePath()));
+    const QByteArray closed = QFile::encodeName(folder);
+    const auto reopen = qScopeGuard([closed] { ::chmod(closed.constData(), 0700); });
+    const QString series = QDir(programFolder()).filePath("series.qvi");
+    {
+        QFile f(series);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("11;602;1;1;\"X\";;;;\"Ann\"\r\n");
+    }
+    OrdinaryUser user;
+    ASSERT_TRUE(user.ok());
+    const QString why = "the data file '" + dataFilePath() +
+                        "' cannot be saved: Quorvanti may not write to its folder '" +
+                        QFileInfo(folder).canonicalFilePath() + "', where every save keeps a file beside it";
+
+    ASSERT_EQ(::chmod(closed.constData(), 0500), 0);
+    data.ui().clear();
+    EXPECT_FALSE(connectDatabase());
+    ASSERT_EQ(data.ui().boxes.size(), 1);
+    EXPECT_EQ(data.ui().boxes[0].text, "T" + why.mid(1) +
+                                           ". Check that you may write to that folder and that its drive is not "
+                                           "write-protected.\n\nUnable to connect to Database");
+
+    ASSERT_EQ(::chmod(closed.constData(), 0700), 0);
+    ASSERT_TRUE(connectDatabase());
+    const QString before = dumpData();
+    ASSERT_EQ(::chmod(closed.constData(), 0500), 0);
+    data.ui().clear();
+    cRaces race;
+    race.load(1);
+    EXPECT_FALSE(postRace(race));
+    ASSERT_EQ(data.ui().boxes.size(), 1) << qPrintable(data.ui().lastBoxText());
+    EXPECT_EQ(data.ui().boxes[0].text,
+              "Error trying to post Race One.\n\nError: " + why + "; the earlier posting of the race stays as it was.");
+    data.ui().clear();
+    EXPECT_EQ(importFileOutcome(series), ImportOutcome::Refused);
+    ASSERT_EQ(data.ui().boxes.size(), 1) << qPrintable(data.ui().lastBoxText());
+    EXPECT_EQ(data.ui().boxes[0].text,
+              "Error trying to import " + series + ".\n\nError: " + why + "; nothing was imported.");
+    EXPECT_EQ(dumpData(), before);
+
+    // Open again, the same saves go through.
+    ASSERT_EQ(::chmod(closed.constData(), 0700), 0);
+    data.ui().clear();
+    EXPECT_TRUE(postRace(race));
+    EXPECT_EQ(importFileOutcome(series), ImportOutcome::Imported);
+    EXPECT_TRUE(data.ui().boxes.isEmpty()) << qPrintable(data.ui().lastBoxText());
 }
 
 TEST_F(Posting, StatementThatEndsThePostingsTransactionFailsTheWholeRace) {

@@ -35,10 +35,12 @@ void showStatementError(const QString& error, const QString& sql) {
 void showWriteFailure(const QString& doing, const QString& outcome) {
     const SqlDatabase* db = openDatabase();
     const QString file = QDir::toNativeSeparators(dataFilePath());
-    const QString why =
-        db && db->writeFailure() == SqlDatabase::WriteFailure::DiskError
-            ? QStringLiteral("the data file '%1' could not be written (%2)").arg(file, db->writeFailureMessage())
-            : QStringLiteral("the disk that holds the data file '%1' is full").arg(file);
+    const SqlDatabase::WriteFailure failure = db ? db->writeFailure() : SqlDatabase::WriteFailure::DiskFull;
+    QString why = failure == SqlDatabase::WriteFailure::CannotCreate ? unwritableFolderText(dataFilePath()) : QString();
+    if (why.isEmpty())
+        why = failure == SqlDatabase::WriteFailure::DiskFull
+                  ? QStringLiteral("the disk that holds the data file '%1' is full").arg(file)
+                  : QStringLiteral("the data file '%1' could not be written (%2)").arg(file, db->writeFailureMessage());
     showError(QStringLiteral("Error trying to ") + doing + QStringLiteral(".\n\nError: ") + why + QStringLiteral("; ") +
               outcome + QStringLiteral("."));
 }

@@ -16,7 +16,8 @@ void showStatementError(const QString& error, const QString& sql);
 
 // The one box of work given up because the data file could not be written while that was watched
 // (WriteFailureScope): "Error trying to " doing ".\n\nError: " why "; " outcome ".", where why says that the disk
-// that holds the data file is full, or that the data file could not be written, in the engine's words.
+// that holds the data file is full, that its folder may not be written (unwritableFolderText), or that the data
+// file could not be written, in the engine's words.
 void showWriteFailure(const QString& doing, const QString& outcome);
 
 // The values of a query's rows, kept as the engine gave them: numbers as they are, texts in one block

@@ -113,6 +113,15 @@ bool openAsDataFile(SqlDatabase& db, const QString& path, const QString& shownPa
         }
         return false;
     }
+    // Opened and read, it would take no save: the engine's words at each would not say why.
+    const QString folderRefusal = unwritableFolderText(path);
+    if (!folderRefusal.isEmpty()) {
+        *message =
+            folderRefusal.left(1).toUpper() + folderRefusal.mid(1) +
+            QStringLiteral(". Check that you may write to that folder and that its drive is not write-protected.");
+        db.close();
+        return false;
+    }
     // It opened with the key: a data file made before files were kept owner-only is closed to other users
     // from now on, before a migration writes its journal.
     removeOthersRights(path);
@@ -535,6 +544,15 @@ bool connectDatabase(QString* damage) {
     else
         showQuorvantiBox(unableToConnectText(why));
     return false;
+}
+
+QString unwritableFolderText(const QString& path) {
+    const QFileInfo file(QFileInfo(path).canonicalFilePath().isEmpty() ? path : QFileInfo(path).canonicalFilePath());
+    if (mayCreateFilesIn(file.absolutePath()))
+        return QString();
+    return QStringLiteral("the data file '%1' cannot be saved: Quorvanti may not write to its folder '%2', where "
+                          "every save keeps a file beside it")
+        .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(file.absolutePath()));
 }
 
 QString unableToConnectText(const QString& why) {

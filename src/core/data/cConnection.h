@@ -96,6 +96,9 @@ QByteArray dataFileKey();
 bool connectDatabase(QString* damage = nullptr);
 // The one box of a data file that the program cannot go on without: why, then "Unable to connect to Database".
 QString unableToConnectText(const QString& why);
+// Why the data file at path cannot be saved when the program may not make files in its folder (the folder of the
+// file a link leads to), where every save keeps its journal beside it; empty when it may. Begins in lower case.
+QString unwritableFolderText(const QString& path);
 // Closes the connection, writes a copy of the data file to the destination (empty = the default backup; see
 // compactFile), and reopens unless told not to (the program's exit, which closes it next). A failed backup is
 // reported in a box, except the default one into a "Backups" folder that is not there. Nothing is written while

@@ -2,8 +2,10 @@
 
 #include <QFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 QByteArray fileStamp(const QString& path) {
     struct stat st {};
@@ -44,6 +46,11 @@ void removeOthersRights(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & (S_IRWXG | S_IRWXO)))
         ::chmod(name.constData(), st.st_mode & 07700);
+}
+
+bool mayCreateFilesIn(const QString& folder) {
+    // The effective rights: those the program writes with.
+    return ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 void copyRights(const QString& from, const QString& to) {

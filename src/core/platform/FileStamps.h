@@ -22,5 +22,7 @@ QByteArray stampedRecord(const QString& path, const char* name);
 // Takes every right of other users from the file at path: only a regular file (not a link, nor what a link leads
 // to). Nothing is added: a read-only file stays so.
 void removeOthersRights(const QString& path);
+// True when this program may make files in folder: the rights it has now, root's included.
+bool mayCreateFilesIn(const QString& folder);
 // Gives the file at to the rights of the file at from, where from can be read.
 void copyRights(const QString& from, const QString& to);

@@ -44,8 +44,10 @@ bool SqlDatabase::fail() {
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
     const bool readFailed = extended == SQLITE_IOERR_READ || extended == SQLITE_IOERR_SHORT_READ;
     if (m_watchWriteFailures && m_writeFailure == WriteFailure::None &&
-        (code == SQLITE_FULL || (code == SQLITE_IOERR && !readFailed))) {
-        m_writeFailure = code == SQLITE_FULL ? WriteFailure::DiskFull : WriteFailure::DiskError;
+        (code == SQLITE_FULL || code == SQLITE_CANTOPEN || (code == SQLITE_IOERR && !readFailed))) {
+        m_writeFailure = code == SQLITE_FULL       ? WriteFailure::DiskFull
+                         : code == SQLITE_CANTOPEN ? WriteFailure::CannotCreate
+                                                   : WriteFailure::DiskError;
         m_writeFailureMessage = message;
     }
     return fail(code, message);
@@ -60,7 +62,10 @@ void SqlDatabase::setWatchWriteFailures(bool on) {
 bool SqlDatabase::failsAfterWriteFailure() {
     if (m_writeFailure == WriteFailure::None || inTransaction())
         return false;
-    fail(m_writeFailure == WriteFailure::DiskFull ? SQLITE_FULL : SQLITE_IOERR, m_writeFailureMessage);
+    fail(m_writeFailure == WriteFailure::DiskFull       ? SQLITE_FULL
+         : m_writeFailure == WriteFailure::CannotCreate ? SQLITE_CANTOPEN
+                                                        : SQLITE_IOERR,
+         m_writeFailureMessage);
     return true;
 }
 

@@ -143,11 +143,12 @@ public:
     int lastErrorCode() const { return m_errorCode; }
     const QString& lastError() const { return m_error; }
     // While on, the first statement that fails because it could not write the data file or its journal is
-    // remembered: the disk is full, or it failed to write (a read that failed is neither). From then on every
-    // statement fails at once with the same error while no transaction is open, written nothing: at such a
-    // failure the engine may end the transaction, and a statement run after it would be committed on its own.
-    // Switching it on or off forgets the failure.
-    enum class WriteFailure { None, DiskFull, DiskError };
+    // remembered: the disk is full, it failed to write (a read that failed is neither), or a file the engine
+    // writes beside the database (its journal) could not be made. From then on every statement fails at once with
+    // the same error while no transaction is open, written nothing: at such a failure the engine may end the
+    // transaction, and a statement run after it would be committed on its own. Switching it on or off forgets
+    // the failure.
+    enum class WriteFailure { None, DiskFull, DiskError, CannotCreate };
     void setWatchWriteFailures(bool on);
     WriteFailure writeFailure() const { return m_writeFailure; }
     // The engine's message of that failure.
