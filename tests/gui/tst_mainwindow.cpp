@@ -2,6 +2,7 @@
 #include "FailingDisk.h"
 #include "MainWindowTest.h"
 #include "ModalHelpers.h"
+#include "OrdinaryUser.h"
 #include "RecordingUi.h"
 #include "Rows.h"
 #include "ScopedLocale.h"
@@ -463,17 +464,21 @@ private slots:
                                         << "The data file '%1' cannot be opened: Quorvanti may not read and write it.";
         QTest::newRow("a folder") << "folder"
                                   << "'%1' is a folder, not a Quorvanti data file.";
+        // A link to a data file in a folder the user may not write: every save would need a file beside it there.
+        QTest::newRow("in a folder that cannot be written")
+            << "closed folder"
+            << "The data file '%1' cannot be saved: Quorvanti may not write to its folder";
     }
     void eachDataFileTheStartRefusesIsOneBox() {
         QFETCH(QString, kind);
         QFETCH(QString, why);
         const bool root = ::geteuid() == 0;
-        if (kind == "no access" && root)
-            QSKIP("root reads and writes any file whatever its mode");
         QDir().mkpath(dataFolder());
         const QByteArray path = QFile::encodeName(dataFilePath());
         std::unique_ptr<SmallDisk> disk;
+        std::unique_ptr<OrdinaryUser> user;
         SqlDatabase other;
+        const QString closed = m_dir->filePath(QStringLiteral("Closed"));
         if (kind == "folder") {
             QVERIFY(QDir().mkpath(dataFilePath()));
         } else if (kind == "junk") {
@@ -484,8 +489,20 @@ private slots:
             QVERIFY(createDataFile(dataFilePath()));
             if (kind == "locked") {
                 QVERIFY(other.open(dataFilePath(), dataFileKey(), false, true));
+            } else if (kind == "closed folder") {
+                QVERIFY(QDir().mkpath(closed));
+                const QString file = QDir(closed).filePath(QStringLiteral("quorvanti30.qv"));
+                QVERIFY(QFile::rename(dataFilePath(), file));
+                QVERIFY(QFile::link(file, dataFilePath()));
+                QVERIFY(::chmod(QFile::encodeName(closed).constData(), 0500) == 0);
+                user = std::make_unique<OrdinaryUser>(); // as any user meets it: root writes into any folder
+                QVERIFY(user->ok());
             } else if (kind == "no access" || !root) {
                 QVERIFY(::chmod(path.constData(), kind == "no access" ? 0 : 0400) == 0);
+                if (kind == "no access") {
+                    user = std::make_unique<OrdinaryUser>(); // root reads and writes any file whatever its mode
+                    QVERIFY(user->ok());
+                }
             } else { // root writes into any file whatever its mode; a drive that refuses writes refuses even root
                 disk = std::make_unique<SmallDisk>(1024);
                 if (!disk->ok())
@@ -506,6 +523,8 @@ private slots:
         QCOMPARE(m_ui->boxes[0].icon, MsgIcon::Critical);
         QVERIFY(!m_main->isVisible());
         stop();
+        user.reset();
+        ::chmod(QFile::encodeName(closed).constData(), 0700);
         ::chmod(path.constData(), 0600);
         QVERIFY(!QFileInfo::exists(defaultBackupPath()));
         QVERIFY(!QFileInfo::exists(settingsFilePath()));
