@@ -121,6 +121,8 @@ void frmReportRqst::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    // Shown as a Tab would show it: a drop-down list shows that it has the focus only then.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     if (QWidget* field = firstField(this))
         field->setFocus(Qt::TabFocusReason);
 }
