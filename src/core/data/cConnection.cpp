@@ -167,10 +167,9 @@ const char* const kRowsRecord = "user.quorvanti.rows";
 
 // Removes what a stop left of a copy beside the backups: a copy in progress, under its name and ".part" (the
 // backup's own, with the journal of a rebuilt one, or a kept copy's), and the name a kept copy had claimed but not
-// yet taken, an empty file. Only
-// names the program makes are touched, only files (never a link), and of the dated names only one of no bytes: a
-// kept copy always has the bytes of the file it keeps. Where the backup is a link, the same is done beside the file
-// it leads to.
+// yet taken, an empty file. Only names the program makes are touched, only files (never a link), and of the dated
+// names only one of no bytes: a kept copy always has the bytes of the file it keeps. Where the backup is a link, the
+// same is done beside the file it leads to.
 void removeInterruptedCopies() {
     QString unreachable;
     QStringList likes = {defaultBackupPath(), backupFile(defaultBackupPath(), &unreachable)};

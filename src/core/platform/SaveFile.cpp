@@ -31,11 +31,11 @@ void copyNamed() {
         namedHook()();
 }
 
-// The six letters or digits besideName puts after the target's name and a dot.
+// The dot and six letters or digits besideName puts after the target's name.
 const char* const kBesideEnding = "\\.[A-Za-z0-9]{6}";
 
 // The name a copy or a link to it takes beside the target: the target's name, a dot and six letters
-// or digits (the report folder removes such names that killed runs left).
+// or digits (kBesideEnding; removeLeftCopies removes such names that killed runs left).
 QByteArray besideName(const QByteArray& target) {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QByteArray name = target + '.';
