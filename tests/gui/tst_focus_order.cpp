@@ -72,7 +72,7 @@ QWidget* focused() {
 QStringList tabWalk(int steps) {
     QStringList names{nameOf(focused())};
     for (int i = 0; i < steps && focused(); ++i) {
-        QTest::keyClick(focused(), Qt::Key_Tab);
+        QTest::keyClick(keyTarget(), Qt::Key_Tab);
         QCoreApplication::processEvents();
         names << nameOf(focused());
     }
@@ -80,10 +80,10 @@ QStringList tabWalk(int steps) {
 }
 
 void type(const QString& text) {
-    QTest::keyClicks(focused(), text);
+    QTest::keyClicks(keyTarget(), text);
 }
 void press(Qt::Key key) {
-    QTest::keyClick(focused(), key);
+    QTest::keyClick(keyTarget(), key);
     QCoreApplication::processEvents();
 }
 
@@ -112,13 +112,13 @@ void noGivesTheKeysBack(RecordingUi& recorder, QKeySequence leave, Object& objec
         ran = true;
         // A window owned by an active one counts as active before it has the activation itself.
         QTRY_COMPARE(QApplication::activeWindow(), w);
-        QTest::keyClicks(focused(), QStringLiteral("x"));
+        QTest::keyClicks(keyTarget(), QStringLiteral("x"));
         RealMessageBoxes boxes(&recorder);
         answerNextBox(QMessageBox::No, &asked);
         if (leave.isEmpty())
             w->windowHandle()->close();
         else
-            QTest::keySequence(focused(), leave);
+            QTest::keySequence(keyTarget(), leave);
         QTRY_VERIFY(!w->isVisible());
     });
     {
@@ -130,7 +130,7 @@ void noGivesTheKeysBack(RecordingUi& recorder, QKeySequence leave, Object& objec
     QTRY_COMPARE(QApplication::activeWindow(), &below);
     QTRY_COMPARE(focused(), field);
     // Its menus answer their keys at once.
-    QTest::keyClick(focused(), Qt::Key_F, Qt::AltModifier);
+    QTest::keyClick(keyTarget(), Qt::Key_F, Qt::AltModifier);
     QTRY_COMPARE(QApplication::activePopupWidget(), file);
     file->close();
 }
@@ -180,7 +180,7 @@ private slots:
         expectWalk(&w, {"txtCarNumber", "txtDriver", "txtSponsor", "txtOwner", "txtMake", "cmbRaceType", "txtSalary",
                         "cmbGroup", "optBonus", "cmdOK", "cmdCancel", "tabs", "txtCarNumber"});
         // The type is chosen by its access key and moved with the arrow keys.
-        QTest::keyClick(focused(), Qt::Key_D, Qt::AltModifier);
+        QTest::keyClick(keyTarget(), Qt::Key_D, Qt::AltModifier);
         QCOMPARE(nameOf(focused()), QStringLiteral("OptDriver"));
         QTRY_COMPARE(car.carTypeNmbr(), int(cCar::DriverType));
         press(Qt::Key_Down);
@@ -300,7 +300,7 @@ private slots:
     // the focus goes into the tab shown.
     void theKeyboardSwitchesTheTabs() {
         const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
-            QTest::keyClick(focused(), key, modifiers);
+            QTest::keyClick(keyTarget(), key, modifiers);
             QCoreApplication::processEvents();
         };
         const Qt::KeyboardModifiers back = Qt::ControlModifier | Qt::ShiftModifier;
@@ -478,7 +478,7 @@ private slots:
             type(QStringLiteral("Formula"));
             press(Qt::Key_Left);
             press(Qt::Key_Left);
-            QTest::keyClick(focused(), Qt::Key_Left, Qt::ShiftModifier);
+            QTest::keyClick(keyTarget(), Qt::Key_Left, Qt::ShiftModifier);
             QCOMPARE(d->nameBox()->selectedText(), QStringLiteral("u"));
             AnsweredBoxes boxes({QMessageBox::Cancel});
             if (leave == 0)

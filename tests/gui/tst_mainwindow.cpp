@@ -634,27 +634,27 @@ private slots:
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(admin).center());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tree));
         QVERIFY(m_log.isEmpty());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(keyTarget(), Qt::Key_Down);
         QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Leagues"));
         QVERIFY(m_log.isEmpty()); // moving does not open
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(keyTarget(), Qt::Key_Return);
         QCOMPARE(m_log, QStringList({"display:League:-1"}));
         QVERIFY(qobject_cast<QMdiSubWindow*>(m_lists[0]->parentWidget())->isMaximized());
 
         m_log.clear();
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(admin).center());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tree));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTest::keyClick(keyTarget(), Qt::Key_Down);
+        QTest::keyClick(keyTarget(), Qt::Key_Down);
+        QTest::keyClick(keyTarget(), Qt::Key_Space);
         QCOMPARE(m_log, QStringList({"display:Team:"}));
         // Enter on the keypad opens too.
         m_log.clear();
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(admin).center());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QTest::keyClick(keyTarget(), Qt::Key_End);
+        QTest::keyClick(keyTarget(), Qt::Key_Up);
         QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Scoring Method"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(keyTarget(), Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(m_log, QStringList({"display:Scoring:"}));
     }
 
@@ -747,7 +747,7 @@ private slots:
         pressMenuKey();
         popsUp(m_main->entityMenu(Entity::League),
                tree->viewport()->mapToGlobal(tree->visualItemRect(tree->currentItem()).center()));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+        QTest::keyClick(keyTarget(), Qt::Key_F10, Qt::ShiftModifier);
         popsUp(m_main->entityMenu(Entity::League),
                tree->viewport()->mapToGlobal(tree->visualItemRect(tree->currentItem()).center()));
         QTest::mouseClick(m_main->windowHandle(), Qt::RightButton, {}, tree->viewport()->mapTo(m_main.get(), racesAt));
@@ -1249,7 +1249,7 @@ private slots:
         QVERIFY(activeNow(m_main.get()));
         const auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
             QVERIFY(QApplication::focusWidget() || activeNow(m_main.get()));
-            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+            QTest::keyClick(keyTarget(), key, modifiers);
             QCoreApplication::processEvents();
         };
         press(Qt::Key_C, Qt::ControlModifier);
@@ -1298,7 +1298,7 @@ private slots:
 
         // With an edit pending, a move asks first: Cancel keeps the edit and the highlight, No drops it.
         QTest::mouseClick(cars->findChild<QLineEdit*>(QStringLiteral("txtSponsor")), Qt::LeftButton);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Fresh"));
+        QTest::keyClicks(keyTarget(), QStringLiteral("Fresh"));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->currentIndex()).center());
         AnsweredBoxes boxes({QMessageBox::Cancel, QMessageBox::No});
         press(Qt::Key_Home);
@@ -1324,8 +1324,7 @@ private slots:
         commands().reports.request = [](const QString&, bool, bool, bool) { return ReportRequest{true, 500, 500}; };
         QVERIFY(activeNow(m_main.get()));
         const auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-            QWidget* focus = QApplication::focusWidget();
-            QTest::keyClick(focus ? focus : m_main.get(), key, modifiers);
+            QTest::keyClick(keyTarget(), key, modifiers);
             QCoreApplication::processEvents();
         };
         QWidget* tree = m_main->sstreemain();
@@ -1345,7 +1344,7 @@ private slots:
         QCOMPARE(opened, QStringLiteral("Opener"));
         m_main->action("mnuViewLarge")->trigger();
         press(Qt::Key_C, Qt::ControlModifier);
-        QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("lvwDisplayIcons"));
+        QTRY_COMPARE(keyTarget()->objectName(), QStringLiteral("lvwDisplayIcons"));
 
         // What the status bar says after a report names the report as its "Creating ..." did.
         setDocumentOpener([](const QString&) { return true; });
