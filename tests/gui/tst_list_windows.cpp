@@ -512,7 +512,7 @@ void commandsKeepTheirRow(ListWindow* w, std::function<void(Object&)>& edit, int
     QVERIFY(activeNow(w));
     w->takeKeys();
     const auto press = [w](Qt::Key key) {
-        QTRY_COMPARE(QApplication::focusWidget(), w->currentView());
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), w->currentView(), kWindowWait);
         QTest::keyClick(keyTarget(), key);
     };
     const int last = w->rowCount() - 1;

@@ -742,7 +742,7 @@ private slots:
             expected->close();
             // Offscreen, with no window manager, no window gets the activation back from the menu.
             QVERIFY(QApplication::focusWidget() || activeNow(tree->window()));
-            QTRY_COMPARE(QApplication::focusWidget(), tree);
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), tree, kWindowWait);
         };
         pressMenuKey();
         popsUp(m_main->entityMenu(Entity::League),
@@ -1255,7 +1255,7 @@ private slots:
         press(Qt::Key_C, Qt::ControlModifier);
         frmDisplayCars* cars = carsWindow();
         QVERIFY(cars);
-        QTRY_COMPARE(QApplication::focusWidget(), cars->detailsView());
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), cars->detailsView(), kWindowWait);
         // No row is highlighted while the panel holds a new entry; the first Down highlights the first.
         QVERIFY(!cars->selectedCar());
         press(Qt::Key_Down);
@@ -1269,7 +1269,7 @@ private slots:
         QTRY_COMPARE(m_main->mdiArea()->activeSubWindow()->widget(), static_cast<QWidget*>(cars));
         QCOMPARE(cars->selectedCar()->carNmbr(), 501);
         QCOMPARE(cars->panelCar().carNmbr(), 501);
-        QTRY_COMPARE(QApplication::focusWidget(), cars->detailsView());
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), cars->detailsView(), kWindowWait);
         // The keys go on in the list from the panel's car.
         press(Qt::Key_Down);
         QCOMPARE(cars->panelCar().carNmbr(), 502);
@@ -1332,7 +1332,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), tree);
         press(Qt::Key_R, Qt::ControlModifier);
         QWidget* races = racesWindow()->detailsView();
-        QTRY_COMPARE(QApplication::focusWidget(), races);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), races, kWindowWait);
         press(Qt::Key_F6);
         QCOMPARE(QApplication::focusWidget(), tree);
         press(Qt::Key_F6, Qt::ShiftModifier);
@@ -1344,7 +1344,7 @@ private slots:
         QCOMPARE(opened, QStringLiteral("Opener"));
         m_main->action("mnuViewLarge")->trigger();
         press(Qt::Key_C, Qt::ControlModifier);
-        QTRY_COMPARE(keyTarget()->objectName(), QStringLiteral("lvwDisplayIcons"));
+        QTRY_COMPARE_WITH_TIMEOUT(keyTarget()->objectName(), QStringLiteral("lvwDisplayIcons"), kWindowWait);
 
         // What the status bar says after a report names the report as its "Creating ..." did.
         setDocumentOpener([](const QString&) { return true; });

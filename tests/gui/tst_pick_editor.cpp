@@ -414,7 +414,7 @@ void PickEditorTest::afterApplyTheNextPickIsTypedFromTheCar() {
     QCOMPARE(capped->text(2), before);
     const auto typeIntoFocus = [](const QString& text) { QTest::keyClicks(keyTarget(), text); };
     for (const char* car : {"11", "22"}) {
-        QTRY_COMPARE(QApplication::focusWidget(), combo);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), combo, kWindowWait);
         // A pause between the two numbers, as a person makes, or the list would look for "1122".
         QTest::qWait(QApplication::keyboardInputInterval() + 50);
         typeIntoFocus(QLatin1String(car));
@@ -428,7 +428,7 @@ void PickEditorTest::afterApplyTheNextPickIsTypedFromTheCar() {
         QVERIFY2(ui().boxes.isEmpty(), qPrintable(ui().lastBoxText()));
     }
     QCOMPARE(capped->text(2), after);
-    QTRY_COMPARE(QApplication::focusWidget(), combo);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), combo, kWindowWait);
     QCOMPARE(holdings(QStringLiteral("car_nmbr IN (600, 601) AND efctv_dt = '2026-03-01'")), 2);
 }
 

@@ -111,7 +111,7 @@ private slots:
             buttonsWereOff = !w.cmdPublish->isEnabled() && !w.cmdCancel->isEnabled();
             QTest::mouseClick(w.cmdPublish, Qt::LeftButton);
             QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
-            QTest::keyClick(keyTarget() ? QApplication::focusWidget() : &w, Qt::Key_Escape);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Escape);
         });
         impatient.start();
         QTest::mouseClick(w.cmdPublish, Qt::LeftButton);

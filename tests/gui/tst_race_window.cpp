@@ -670,7 +670,7 @@ private slots:
         };
         press(Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(tabs()->currentIndex(), int(frmRace::TabResults));
-        QTRY_VERIFY(tabs()->currentWidget()->isAncestorOf(QApplication::focusWidget()));
+        QTRY_VERIFY_WITH_TIMEOUT(tabs()->currentWidget()->isAncestorOf(QApplication::focusWidget()), kWindowWait);
         // Head to Head is switched off, so the tab after Results is the first again.
         press(Qt::Key_PageDown, Qt::ControlModifier);
         QCOMPARE(tabs()->currentIndex(), int(frmRace::TabRace));
@@ -1126,7 +1126,7 @@ private slots:
         QVERIFY(ran);
         QCOMPARE(asked, QStringLiteral("Do you want to save changes"));
         QCOMPARE(count("SELECT count(*) FROM races"), 4);
-        QTRY_COMPARE(QApplication::activeWindow(), &below);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &below, kWindowWait);
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), list, kWindowWait);
         QTest::keyClick(keyTarget(), Qt::Key_F, Qt::AltModifier);
         QTRY_COMPARE(QApplication::activePopupWidget(), file);

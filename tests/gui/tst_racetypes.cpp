@@ -191,7 +191,7 @@ private slots:
         QVERIFY(ran);
         QCOMPARE(asked, QString("Do you want to save changes"));
         QCOMPARE(storedName(6), QString("F1"));
-        QTRY_COMPARE(QApplication::activeWindow(), &w);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &w, kWindowWait);
         // The focus is back where the click on Update left it.
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), w.updateButton(), kWindowWait);
         // Shortcuts reach the list's window again: Alt+D asks about deleting the chosen race type.

@@ -557,7 +557,7 @@ private slots:
         bool ran = false;
         whileModal<frmReportDetails>([this, &asked, &ran](frmReportDetails* w) {
             ran = true;
-            QTRY_COMPARE(QApplication::activeWindow(), w);
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), w, kWindowWait);
             choose(w->cmbReports(), 0);
             select(w->lvAvailable(), "Place");
             w->lblAdd()->click();
@@ -574,8 +574,8 @@ private slots:
         QVERIFY(ran);
         QCOMPARE(asked, QStringLiteral("Do you want to save changes"));
         QCOMPARE(storedColumns(1), QStringLiteral("4:1 2:2"));
-        QTRY_COMPARE(QApplication::activeWindow(), &below);
-        QTest::keyClick(keyTarget() ? QApplication::focusWidget() : &below, Qt::Key_F, Qt::AltModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &below, kWindowWait);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &below, Qt::Key_F, Qt::AltModifier);
         QTRY_COMPARE(QApplication::activePopupWidget(), file);
         file->close();
     }

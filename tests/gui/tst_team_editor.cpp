@@ -470,7 +470,7 @@ void TeamEditorTest::theKeysGoOnFromThePickActedOn() {
     });
     closer.start(10);
     const auto press = [this](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTRY_COMPARE(QApplication::focusWidget(), holdingsList());
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), holdingsList(), kWindowWait);
         QTest::keyClick(keyTarget(), Qt::Key(key), modifiers);
     };
     press(Qt::Key_Down);
@@ -623,7 +623,7 @@ void TeamEditorTest::accessKeysPressWhatTheyShow() {
         QCoreApplication::processEvents();
     };
     press(Qt::Key_Tab, Qt::ControlModifier);
-    QTRY_COMPARE(QApplication::focusWidget(), holdingsList());
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), holdingsList(), kWindowWait);
     press(Qt::Key_Down);
     press(Qt::Key_Space);
     QCOMPARE(row(QStringLiteral("11"))->checkState(0), Qt::Unchecked);
