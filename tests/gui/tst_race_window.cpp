@@ -348,6 +348,17 @@ private slots:
         QTest::keyClick(keyTarget(), Qt::Key_Tab);
         QComboBox* list = grid()->floatingList();
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), list, kWindowWait);
+        // One that names no car: its box once, and nothing stored or posted.
+        QTest::keyClicks(list, QStringLiteral("99"));
+        QTest::keyClick(list, Qt::Key_P, Qt::AltModifier);
+        QTRY_COMPARE(ui().boxes.size(), 1);
+        settle();
+        QCOMPARE(ui().boxes.size(), 1);
+        QCOMPARE(ui().lastBoxText(), QStringLiteral("Car/Driver 99 is not on the list for this Race."));
+        QCOMPARE(resultRows(4), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), list, kWindowWait);
+        ui().clear();
+        list->lineEdit()->selectAll();
         QTest::keyClicks(list, QStringLiteral("car 2"));
         ui().answers = {AnswerNo, AnswerNo, AnswerNo};
         QTest::keyClick(list, Qt::Key_P, Qt::AltModifier);

@@ -9,7 +9,6 @@
 #include "rules/PickRules.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
