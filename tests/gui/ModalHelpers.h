@@ -26,6 +26,21 @@ inline bool activeNow(QWidget* w) {
     return QTest::qWaitForWindowActive(w, kWindowWait);
 }
 
+// Where a person's next key goes: the widget with the keyboard focus, once a window is active and one
+// of its widgets has the focus. A modal window that has just closed hands the activation back through
+// the window manager, which on a busy machine takes a while, and until then no widget has the focus.
+// When none gets it in time the test fails, and the keys go to a widget of no window, so that the
+// program goes on to its next test instead of aborting on keys sent to nothing.
+inline QWidget* keyTarget() {
+    if (QTest::qWaitFor([] { return QApplication::activeWindow() && QApplication::focusWidget(); }, kWindowWait))
+        return QApplication::focusWidget();
+    QTest::qFail("no window is active with a widget that has the keyboard focus", __FILE__, __LINE__);
+    static QPointer<QWidget> nowhere;
+    if (!nowhere)
+        nowhere = new QWidget;
+    return nowhere;
+}
+
 namespace modal_detail {
 
 // Closes a modal window of any kind, as its own Cancel would.
@@ -87,7 +102,7 @@ template <class W> void whileModal(std::function<void(W*)> f) {
 // The Menu key as Qt delivers it: the key, then a context menu request from the keyboard to the widget
 // with the focus, placed where that widget's cursor is (an item view's current cell).
 inline void pressMenuKey() {
-    QWidget* w = QApplication::focusWidget();
+    QWidget* w = keyTarget();
     QTest::keyClick(w, Qt::Key_Menu);
     const QPoint pos = w->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
     QContextMenuEvent event(QContextMenuEvent::Keyboard, pos, w->mapToGlobal(pos));

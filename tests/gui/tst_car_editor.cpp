@@ -209,7 +209,7 @@ void CarEditorTest::saveRefusalsComeInOrder() {
     QCOMPARE(ui().boxes.first().title, QStringLiteral("Quorvanti"));
     QCOMPARE(ui().boxes.first().icon, MsgIcon::Critical);
     QVERIFY(m_window->isVisible());
-    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QCOMPARE(keyTarget()->objectName(), focus);
     QVERIFY(button("cmdApply")->isEnabled());
     QCOMPARE(TestDataFile::count("SELECT COUNT(*) FROM cars"), 3);
 }
@@ -436,14 +436,14 @@ void CarEditorTest::salaryIsReadInTheUsersOwnFormAndAnUneditedOneIsKept() {
         QTest::mouseClick(box("txtSalary"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box("txtSalary"), kWindowWait);
         QTRY_COMPARE(box("txtSalary")->selectedText(), QStringLiteral("$1,500.00"));
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1.234,56"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(keyTarget(), QStringLiteral("1.234,56"));
+        QTest::keyClick(keyTarget(), Qt::Key_Tab);
         QCOMPARE(ui().lastBoxText(), QStringLiteral("Invalid Salary amount\r\nType the amount in the form 1,234.56"));
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box("txtSalary"), kWindowWait);
         QCOMPARE(car->salary(), Currency::fromDouble(1500));
         QTRY_COMPARE(box("txtSalary")->selectedText(), QStringLiteral("1.234,56"));
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1,234.56"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(keyTarget(), QStringLiteral("1,234.56"));
+        QTest::keyClick(keyTarget(), Qt::Key_Return);
         QVERIFY(!m_window->isVisible());
         QCOMPARE(stored(500)->salary(), Currency::fromDouble(1234.56));
     }
@@ -456,9 +456,9 @@ void CarEditorTest::salaryIsReadInTheUsersOwnFormAndAnUneditedOneIsKept() {
         QCOMPARE(box("txtSalary")->text(), QString::fromUtf8("1,005\u00a0\u20ac"));
         QTest::mouseClick(box("txtSalary"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box("txtSalary"), kWindowWait);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(keyTarget(), Qt::Key_Tab);
         type("txtSponsor", "Beta");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(keyTarget(), Qt::Key_Return);
         QVERIFY2(ui().boxes.isEmpty(), qPrintable(ui().lastBoxText()));
         QVERIFY(!m_window->isVisible());
         QCOMPARE(stored(501)->sponsor(), QStringLiteral("Beta"));

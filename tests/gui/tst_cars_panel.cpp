@@ -76,9 +76,7 @@ private:
     }
     // A key typed by the user: it goes to whatever has the focus.
     static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* focus = QApplication::focusWidget();
-        QVERIFY(focus);
-        QTest::keyClick(focus, Qt::Key(key), modifiers);
+        QTest::keyClick(keyTarget(), Qt::Key(key), modifiers);
     }
 
     std::unique_ptr<TestDataFile> m_data;
@@ -321,7 +319,7 @@ void CarsPanelTest::salaryIsReadInTheUsersOwnFormOnly() {
     QTest::mouseClick(box("txtSalary"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box("txtSalary"), kWindowWait);
     QTRY_COMPARE(box("txtSalary")->selectedText(), QStringLiteral("1.500,00\u00a0€"));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12,500.50"));
+    QTest::keyClicks(keyTarget(), QStringLiteral("12,500.50"));
     QTest::mouseClick(button("cmdUpdate"), Qt::LeftButton);
     QCOMPARE(ui().boxes.size(), 1);
     QCOMPARE(ui().boxes[0].text, QStringLiteral("Invalid Salary amount\r\nType the amount in the form 1.234,56"));
@@ -330,7 +328,7 @@ void CarsPanelTest::salaryIsReadInTheUsersOwnFormOnly() {
 
     ui().clear();
     box("txtSalary")->selectAll();
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12.500,5"));
+    QTest::keyClicks(keyTarget(), QStringLiteral("12.500,5"));
     QTest::mouseClick(button("cmdUpdate"), Qt::LeftButton);
     QVERIFY2(ui().boxes.isEmpty(), qPrintable(ui().lastBoxText()));
     QCOMPARE(TestDataFile::scalar("SELECT salary FROM cars WHERE car_nmbr = 500").toDouble(), 12500.5);
@@ -340,7 +338,7 @@ void CarsPanelTest::salaryIsReadInTheUsersOwnFormOnly() {
     QCOMPARE(box("txtSalary")->text(), QStringLiteral("1,005\u00a0€"));
     QTest::mouseClick(box("txtSponsor"), Qt::LeftButton);
     QTRY_COMPARE(box("txtSponsor")->selectedText(), QStringLiteral("Acme"));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Beta"));
+    QTest::keyClicks(keyTarget(), QStringLiteral("Beta"));
     QTest::mouseClick(button("cmdUpdate"), Qt::LeftButton);
     QVERIFY2(ui().boxes.isEmpty(), qPrintable(ui().lastBoxText()));
     QCOMPARE(TestDataFile::scalar("SELECT sponsor FROM cars WHERE car_nmbr = 501").toString(), QStringLiteral("Beta"));
@@ -463,7 +461,7 @@ void CarsPanelTest::deleteAsksAboutThePanelAsItWasWhateverIsStoredMeanwhile() {
     activate();
     clickRow(QStringLiteral("7"));
     QTest::mouseClick(box("txtSponsor"), Qt::LeftButton);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Fresh Paint"));
+    QTest::keyClicks(keyTarget(), QStringLiteral("Fresh Paint"));
     const QString typed = box("txtSponsor")->text();
     QVERIFY(typed.endsWith(QStringLiteral("Fresh Paint")));
     QString sponsorWhileAsked;
@@ -512,7 +510,7 @@ void CarsPanelTest::keysTypedIntoThePanelActOnThePanelOnly() {
     for (int key : {int(Qt::Key_End), int(Qt::Key_Delete), int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Insert),
                     int(Qt::Key_Up), int(Qt::Key_Down), int(Qt::Key_PageDown)})
         press(key);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" Co"));
+    QTest::keyClicks(keyTarget(), QStringLiteral(" Co"));
     QTest::mouseDClick(box("txtSponsor"), Qt::LeftButton);
     settle();
 
@@ -541,7 +539,7 @@ void CarsPanelTest::clickIntoABoxSelectsItsText() {
         QCOMPARE(box(name)->selectedText(), box(name)->text());
     }
     // Typing then replaces the whole text.
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Beta"));
+    QTest::keyClicks(keyTarget(), QStringLiteral("Beta"));
     QCOMPARE(box("txtSponsor")->text(), QStringLiteral("Beta"));
 }
 
@@ -582,7 +580,7 @@ void CarsPanelTest::aRebuiltListHighlightsThePanelsCar() {
 
     box("txtSalary")->setFocus(Qt::OtherFocusReason);
     box("txtSalary")->selectAll();
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2.000,75"));
+    QTest::keyClicks(keyTarget(), QStringLiteral("2.000,75"));
     press(Qt::Key_U, Qt::AltModifier);
     QTRY_VERIFY(!button("cmdUpdate")->isEnabled());
     QVERIFY2(ui().boxes.isEmpty(), qPrintable(ui().lastBoxText()));
@@ -607,7 +605,7 @@ void retype(QWidget* window, const char* name, const QString& text) {
     QVERIFY(box);
     box->setFocus(Qt::OtherFocusReason);
     box->selectAll();
-    QTest::keyClicks(QApplication::focusWidget(), text);
+    QTest::keyClicks(keyTarget(), text);
     QCOMPARE(box->text(), text);
 }
 
@@ -633,7 +631,7 @@ void CarsPanelTest::panelShowsWhatTheCarEditorStored() {
     activate();
     QTest::mouseClick(box("txtSalary"), Qt::LeftButton);
     settle();
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1750"));
+    QTest::keyClicks(keyTarget(), QStringLiteral("1750"));
     QTest::mouseClick(button("cmdUpdate"), Qt::LeftButton);
     QVERIFY2(ui().boxes.isEmpty(), qPrintable(ui().lastBoxText()));
     QCOMPARE(TestDataFile::scalar("SELECT sponsor FROM cars WHERE car_nmbr = 500").toString(),
@@ -648,7 +646,7 @@ void CarsPanelTest::importReachesTheOpenListAndPanel() {
     // An edit under way in the panel survives the import; the fields not edited show the import.
     QTest::mouseClick(box("txtOwner"), Qt::LeftButton);
     settle();
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Typed Owner"));
+    QTest::keyClicks(keyTarget(), QStringLiteral("Typed Owner"));
 
     QTemporaryDir files;
     const QString path = files.filePath(QStringLiteral("cars.qvi"));
@@ -714,7 +712,7 @@ void CarsPanelTest::addedEntryIsLockedAndUpdateKeepsTheEditorsRules() {
     activate();
     QTest::mouseClick(box("txtDriver"), Qt::LeftButton);
     settle();
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("   "));
+    QTest::keyClicks(keyTarget(), QStringLiteral("   "));
     QTest::mouseClick(button("cmdUpdate"), Qt::LeftButton);
     QCOMPARE(ui().boxes.size(), 1);
     QCOMPARE(ui().boxes[0].text, QStringLiteral("Driver is a required field"));
@@ -744,7 +742,7 @@ void CarsPanelTest::raceTypesOfOneNameAreToldApartByNumber() {
     QCOMPARE(list("cmbRaceType")->currentData().toInt(), 500);
     QTest::mouseClick(box("txtSponsor"), Qt::LeftButton);
     settle();
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Other"));
+    QTest::keyClicks(keyTarget(), QStringLiteral("Other"));
     QTest::mouseClick(button("cmdUpdate"), Qt::LeftButton);
     QVERIFY2(ui().boxes.isEmpty(), qPrintable(ui().lastBoxText()));
     QCOMPARE(TestDataFile::count("SELECT race_type_nmbr FROM cars WHERE car_nmbr = 503"), 500);

@@ -72,7 +72,7 @@ QWidget* focused() {
 QStringList tabWalk(int steps) {
     QStringList names{nameOf(focused())};
     for (int i = 0; i < steps && focused(); ++i) {
-        QTest::keyClick(focused(), Qt::Key_Tab);
+        QTest::keyClick(keyTarget(), Qt::Key_Tab);
         QCoreApplication::processEvents();
         names << nameOf(focused());
     }
@@ -80,10 +80,10 @@ QStringList tabWalk(int steps) {
 }
 
 void type(const QString& text) {
-    QTest::keyClicks(focused(), text);
+    QTest::keyClicks(keyTarget(), text);
 }
 void press(Qt::Key key) {
-    QTest::keyClick(focused(), key);
+    QTest::keyClick(keyTarget(), key);
     QCoreApplication::processEvents();
 }
 
@@ -111,14 +111,14 @@ void noGivesTheKeysBack(RecordingUi& recorder, QKeySequence leave, Object& objec
     whileModal<Editor>([&recorder, &asked, &ran, leave](Editor* w) {
         ran = true;
         // A window owned by an active one counts as active before it has the activation itself.
-        QTRY_COMPARE(QApplication::activeWindow(), w);
-        QTest::keyClicks(focused(), QStringLiteral("x"));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), w, kWindowWait);
+        QTest::keyClicks(keyTarget(), QStringLiteral("x"));
         RealMessageBoxes boxes(&recorder);
         answerNextBox(QMessageBox::No, &asked);
         if (leave.isEmpty())
             w->windowHandle()->close();
         else
-            QTest::keySequence(focused(), leave);
+            QTest::keySequence(keyTarget(), leave);
         QTRY_VERIFY(!w->isVisible());
     });
     {
@@ -127,10 +127,10 @@ void noGivesTheKeysBack(RecordingUi& recorder, QKeySequence leave, Object& objec
     }
     QVERIFY(ran);
     QCOMPARE(asked, QStringLiteral("Do you want to save changes"));
-    QTRY_COMPARE(QApplication::activeWindow(), &below);
-    QTRY_COMPARE(focused(), field);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &below, kWindowWait);
+    QTRY_COMPARE_WITH_TIMEOUT(focused(), field, kWindowWait);
     // Its menus answer their keys at once.
-    QTest::keyClick(focused(), Qt::Key_F, Qt::AltModifier);
+    QTest::keyClick(keyTarget(), Qt::Key_F, Qt::AltModifier);
     QTRY_COMPARE(QApplication::activePopupWidget(), file);
     file->close();
 }
@@ -180,7 +180,7 @@ private slots:
         expectWalk(&w, {"txtCarNumber", "txtDriver", "txtSponsor", "txtOwner", "txtMake", "cmbRaceType", "txtSalary",
                         "cmbGroup", "optBonus", "cmdOK", "cmdCancel", "tabs", "txtCarNumber"});
         // The type is chosen by its access key and moved with the arrow keys.
-        QTest::keyClick(focused(), Qt::Key_D, Qt::AltModifier);
+        QTest::keyClick(keyTarget(), Qt::Key_D, Qt::AltModifier);
         QCOMPARE(nameOf(focused()), QStringLiteral("OptDriver"));
         QTRY_COMPARE(car.carTypeNmbr(), int(cCar::DriverType));
         press(Qt::Key_Down);
@@ -300,7 +300,7 @@ private slots:
     // the focus goes into the tab shown.
     void theKeyboardSwitchesTheTabs() {
         const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
-            QTest::keyClick(focused(), key, modifiers);
+            QTest::keyClick(keyTarget(), key, modifiers);
             QCoreApplication::processEvents();
         };
         const Qt::KeyboardModifiers back = Qt::ControlModifier | Qt::ShiftModifier;
@@ -315,14 +315,14 @@ private slots:
         QCOMPARE(nameOf(focused()), QStringLiteral("cmbScoringType"));
         press(Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(tabs->currentIndex(), 1);
-        QTRY_COMPARE(nameOf(focused()), QStringLiteral("lvwLeagueTeams"));
+        QTRY_COMPARE_WITH_TIMEOUT(nameOf(focused()), QStringLiteral("lvwLeagueTeams"), kWindowWait);
         press(Qt::Key_Backtab, back);
         QCOMPARE(tabs->currentIndex(), 0);
         press(Qt::Key_PageDown, Qt::ControlModifier);
         QCOMPARE(tabs->currentIndex(), 1);
         press(Qt::Key_PageUp, Qt::ControlModifier);
         QCOMPARE(tabs->currentIndex(), 0);
-        QTRY_VERIFY(tabs->currentWidget()->isAncestorOf(focused()));
+        QTRY_VERIFY_WITH_TIMEOUT(tabs->currentWidget()->isAncestorOf(focused()), kWindowWait);
         leagueEditor.close();
 
         cScoringType method;
@@ -333,7 +333,7 @@ private slots:
         type(QStringLiteral("Alpha Points"));
         press(Qt::Key_PageDown, Qt::ControlModifier);
         QCOMPARE(tabs->currentIndex(), 1);
-        QTRY_COMPARE(focused(), scoringEditor.pointsGrid()->cell(0, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(focused(), scoringEditor.pointsGrid()->cell(0, 0), kWindowWait);
         press(Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(tabs->currentIndex(), 2);
         press(Qt::Key_Tab, Qt::ControlModifier);
@@ -349,7 +349,7 @@ private slots:
         teamEditor.fillWith(team);
         showActive(&teamEditor);
         press(Qt::Key_Tab, Qt::ControlModifier);
-        QTRY_COMPARE(nameOf(focused()), QStringLiteral("lvwTeamCars"));
+        QTRY_COMPARE_WITH_TIMEOUT(nameOf(focused()), QStringLiteral("lvwTeamCars"), kWindowWait);
         press(Qt::Key_Space, Qt::NoModifier);
         QCOMPARE(static_cast<QTreeWidget*>(focused())->topLevelItem(0)->checkState(0), Qt::Unchecked);
         QVERIFY(teamEditor.findChild<QPushButton*>(QStringLiteral("cmdApply"))->isEnabled());
@@ -473,12 +473,12 @@ private slots:
         cRaceType raceType(6, QStringLiteral("F1"));
         frmRaceType w;
         whileModal<frmRaceType>([this, leave](frmRaceType* d) {
-            QTRY_COMPARE(focused(), d->nameBox());
+            QTRY_COMPARE_WITH_TIMEOUT(focused(), d->nameBox(), kWindowWait);
             settle();
             type(QStringLiteral("Formula"));
             press(Qt::Key_Left);
             press(Qt::Key_Left);
-            QTest::keyClick(focused(), Qt::Key_Left, Qt::ShiftModifier);
+            QTest::keyClick(keyTarget(), Qt::Key_Left, Qt::ShiftModifier);
             QCOMPARE(d->nameBox()->selectedText(), QStringLiteral("u"));
             AnsweredBoxes boxes({QMessageBox::Cancel});
             if (leave == 0)
@@ -488,8 +488,9 @@ private slots:
             else
                 QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
             // Offscreen, with no window manager, no window gets the activation back from the box.
-            QTRY_VERIFY(QApplication::activeModalWidget() == d && (focused() || activeNow(d)));
-            QTRY_COMPARE(focused(), d->nameBox());
+            QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == d && (focused() || activeNow(d)),
+                                     kWindowWait);
+            QTRY_COMPARE_WITH_TIMEOUT(focused(), d->nameBox(), kWindowWait);
             settle();
             QCOMPARE(d->nameBox()->selectedText(), QStringLiteral("u"));
             type(QStringLiteral("ee"));
@@ -585,7 +586,7 @@ private slots:
         settle();
         QCOMPARE(ui().lastBoxText(), QStringLiteral("Invalid Entry"));
         QCOMPARE(bar->currentIndex(), 0);
-        QTRY_COMPARE(nameOf(focused()), QStringLiteral("txtLapsLedBonus"));
+        QTRY_COMPARE_WITH_TIMEOUT(nameOf(focused()), QStringLiteral("txtLapsLedBonus"), kWindowWait);
         QCOMPARE(TestDataFile::count("SELECT count(*) FROM scoring_type WHERE scoring_type_name = 'Alpha Points'"), 0);
     }
 
@@ -598,7 +599,7 @@ private slots:
         type(QStringLiteral("Alpha Points"));
         QTabBar* bar = scoring.findChild<QTabBar*>();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
-        QTRY_COMPARE(focused(), scoring.pointsGrid()->cell(0, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(focused(), scoring.pointsGrid()->cell(0, 0), kWindowWait);
         scoring.close();
 
         cTeam team;
@@ -608,9 +609,9 @@ private slots:
         showActive(&editor);
         bar = editor.findChild<QTabBar*>();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
-        QTRY_COMPARE(nameOf(focused()), QStringLiteral("lvwTeamCars"));
+        QTRY_COMPARE_WITH_TIMEOUT(nameOf(focused()), QStringLiteral("lvwTeamCars"), kWindowWait);
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
-        QTRY_COMPARE(nameOf(focused()), QStringLiteral("TxtTeamName"));
+        QTRY_COMPARE_WITH_TIMEOUT(nameOf(focused()), QStringLiteral("TxtTeamName"), kWindowWait);
     }
 
     void newLeagueTakesTypingFromTheStart() {

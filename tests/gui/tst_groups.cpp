@@ -96,7 +96,7 @@ private slots:
             QTest::mouseClick(e->maxBox(), Qt::LeftButton);
             settle();
             QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), e->maxBox(), kWindowWait);
-            QTest::keyClicks(QApplication::focusWidget(), "5");
+            QTest::keyClicks(keyTarget(), "5");
             QCOMPARE(e->maxBox()->text(), QString("5"));
             QVERIFY(!e->noLimitBox()->isChecked());
             QCOMPARE(group.maxNmbr(), 5);
@@ -125,11 +125,11 @@ private slots:
         cGroup group(500, "Rookies", 3);
         whileModal<frmGroup>([this](frmGroup* e) {
             QTest::mouseClick(e->nameBox(), Qt::LeftButton);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+            QTest::keyClick(keyTarget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(keyTarget(), Qt::Key_Delete);
             QTest::mouseClick(e->maxBox(), Qt::LeftButton);
             settle();
-            QTest::keyClicks(QApplication::focusWidget(), "7");
+            QTest::keyClicks(keyTarget(), "7");
             ui().answers << AnswerYes;
             e->cancelButton()->click();
             QCOMPARE(ui().lastBoxText(), QString("Name is a required field"));
@@ -138,7 +138,7 @@ private slots:
             // The refused name has the focus: the next keys mend it and leave the maximum alone.
             settle();
             QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), e->nameBox(), kWindowWait);
-            QTest::keyClicks(QApplication::focusWidget(), "Veterans");
+            QTest::keyClicks(keyTarget(), "Veterans");
             QCOMPARE(e->maxBox()->text(), QString("7"));
             ui().answers << AnswerYes;
             e->cancelButton()->click();
@@ -183,13 +183,13 @@ private slots:
             QVERIFY(!e->noLimitBox()->isChecked());
             QTest::mouseClick(e->maxBox(), Qt::LeftButton);
             settle();
-            QTest::keyClicks(QApplication::focusWidget(), "4");
+            QTest::keyClicks(keyTarget(), "4");
             QTest::mouseClick(e->okButton(), Qt::LeftButton);
             QCOMPARE(ui().lastBoxText(), QString("Name is a required field"));
             QVERIFY(e->isVisible());
             settle();
             QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), e->nameBox(), kWindowWait);
-            QTest::keyClicks(QApplication::focusWidget(), "Veterans");
+            QTest::keyClicks(keyTarget(), "Veterans");
             QCOMPARE(e->maxBox()->text(), QString("4"));
             QTest::mouseClick(e->okButton(), Qt::LeftButton);
             QVERIFY(!e->isVisible());

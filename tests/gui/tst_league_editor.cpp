@@ -183,7 +183,7 @@ void LeagueEditorTest::saveRefusalsComeInOrder() {
     QCOMPARE(ui().boxes.first().text, message);
     QCOMPARE(ui().boxes.first().icon, MsgIcon::Critical);
     QCOMPARE(ui().boxes.first().title, QStringLiteral("Quorvanti"));
-    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QCOMPARE(keyTarget()->objectName(), focus);
     QVERIFY(m_window->isVisible());
     QVERIFY(button("cmdApply")->isEnabled());
     QCOMPARE(TestDataFile::count("SELECT COUNT(*) FROM leagues"), 2);
@@ -343,8 +343,8 @@ void LeagueEditorTest::salaryCapIsReadInTheUsersOwnFormOnly() {
     QTest::mouseClick(box("txtSalaryCap"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box("txtSalaryCap"), kWindowWait);
     QTRY_COMPARE(box("txtSalaryCap")->selectedText(), box("txtSalaryCap")->text());
-    QTest::keyClicks(QApplication::focusWidget(), otherForm);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(keyTarget(), otherForm);
+    QTest::keyClick(keyTarget(), Qt::Key_Tab);
     QCOMPARE(ui().boxes.size(), 1);
     QCOMPARE(ui().lastBoxText(), "Invalid Salary Cap amount\r\nType the amount in the form " + example);
     QCOMPARE(ui().boxes.last().icon, MsgIcon::Critical);
@@ -352,15 +352,15 @@ void LeagueEditorTest::salaryCapIsReadInTheUsersOwnFormOnly() {
     QCOMPARE(league->salaryCap(), Currency::fromUnits(1000000));
     // Enter (OK) with the refused text still there stores nothing either.
     ui().clear();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(keyTarget(), Qt::Key_Return);
     QVERIFY(m_window->isVisible());
     QCOMPARE(ui().lastBoxText(), "Invalid Salary Cap amount\r\nType the amount in the form " + example);
     QCOMPARE(TestDataFile::scalar("SELECT salary_cap FROM leagues WHERE league_nmbr = 501").toDouble(), 100.0);
 
     QTRY_COMPARE(box("txtSalaryCap")->selectedText(), box("txtSalaryCap")->text());
     ui().clear();
-    QTest::keyClicks(QApplication::focusWidget(), ownForm);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(keyTarget(), ownForm);
+    QTest::keyClick(keyTarget(), Qt::Key_Return);
     QVERIFY2(ui().boxes.isEmpty(), qPrintable(ui().lastBoxText()));
     QVERIFY(!m_window->isVisible());
     QCOMPARE(TestDataFile::scalar("SELECT salary_cap FROM leagues WHERE league_nmbr = 501").toDouble(), 12500.5);
@@ -389,9 +389,9 @@ void LeagueEditorTest::okWithoutAnEditKeepsTheStoredCap() {
         // Through the cap box and out of it, then another edit and OK.
         QTest::mouseClick(box("txtSalaryCap"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box("txtSalaryCap"), kWindowWait);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(keyTarget(), Qt::Key_Tab);
         type("txtLeagueName", "Renamed");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(keyTarget(), Qt::Key_Return);
         QVERIFY2(ui().boxes.isEmpty(), qPrintable(ui().lastBoxText()));
         QVERIFY(!m_window->isVisible());
         QCOMPARE(TestDataFile::scalar("SELECT league_name FROM leagues WHERE league_nmbr = 501").toString(),

@@ -464,9 +464,9 @@ void ListWindowsTest::keysAndMouseRunTheCommands() {
     const QPoint pointer = view->visualRect(view->model()->index(0, 2)).center();
     QTest::mouseClick(w->windowHandle(), Qt::RightButton, {}, view->viewport()->mapTo(w, pointer));
     view->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClick(keyTarget(), Qt::Key_End);
     pressMenuKey();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+    QTest::keyClick(keyTarget(), Qt::Key_F10, Qt::ShiftModifier);
     const QRect lastRow =
         view->visualRect(view->model()->index(2, 1)).united(view->visualRect(view->model()->index(2, 5)));
     QCOMPARE(popups.size(), 3);
@@ -505,15 +505,15 @@ void commandsKeepTheirRow(ListWindow* w, std::function<void(Object&)>& edit, int
     QObject::connect(&closer, &QTimer::timeout, [&opened] {
         if (auto* e = qobject_cast<Editor*>(QApplication::activeModalWidget()); e && e->isActiveWindow()) {
             opened << e->windowTitle();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTest::keyClick(keyTarget(), Qt::Key_Escape);
         }
     });
     closer.start(10);
     QVERIFY(activeNow(w));
     w->takeKeys();
     const auto press = [w](Qt::Key key) {
-        QTRY_COMPARE(QApplication::focusWidget(), w->currentView());
-        QTest::keyClick(QApplication::focusWidget(), key);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), w->currentView(), kWindowWait);
+        QTest::keyClick(keyTarget(), key);
     };
     const int last = w->rowCount() - 1;
     const QString lastName = w->displayedText(last, nameColumn);

@@ -653,27 +653,27 @@ private slots:
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(admin).center());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tree));
         QVERIFY(m_log.isEmpty());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(keyTarget(), Qt::Key_Down);
         QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Leagues"));
         QVERIFY(m_log.isEmpty()); // moving does not open
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(keyTarget(), Qt::Key_Return);
         QCOMPARE(m_log, QStringList({"display:League:-1"}));
         QVERIFY(qobject_cast<QMdiSubWindow*>(m_lists[0]->parentWidget())->isMaximized());
 
         m_log.clear();
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(admin).center());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tree));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTest::keyClick(keyTarget(), Qt::Key_Down);
+        QTest::keyClick(keyTarget(), Qt::Key_Down);
+        QTest::keyClick(keyTarget(), Qt::Key_Space);
         QCOMPARE(m_log, QStringList({"display:Team:"}));
         // Enter on the keypad opens too.
         m_log.clear();
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(admin).center());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QTest::keyClick(keyTarget(), Qt::Key_End);
+        QTest::keyClick(keyTarget(), Qt::Key_Up);
         QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Scoring Method"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(keyTarget(), Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(m_log, QStringList({"display:Scoring:"}));
     }
 
@@ -761,12 +761,12 @@ private slots:
             expected->close();
             // Offscreen, with no window manager, no window gets the activation back from the menu.
             QVERIFY(QApplication::focusWidget() || activeNow(tree->window()));
-            QTRY_COMPARE(QApplication::focusWidget(), tree);
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), tree, kWindowWait);
         };
         pressMenuKey();
         popsUp(m_main->entityMenu(Entity::League),
                tree->viewport()->mapToGlobal(tree->visualItemRect(tree->currentItem()).center()));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+        QTest::keyClick(keyTarget(), Qt::Key_F10, Qt::ShiftModifier);
         popsUp(m_main->entityMenu(Entity::League),
                tree->viewport()->mapToGlobal(tree->visualItemRect(tree->currentItem()).center()));
         QTest::mouseClick(m_main->windowHandle(), Qt::RightButton, {}, tree->viewport()->mapTo(m_main.get(), racesAt));
@@ -1268,13 +1268,13 @@ private slots:
         QVERIFY(activeNow(m_main.get()));
         const auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
             QVERIFY(QApplication::focusWidget() || activeNow(m_main.get()));
-            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+            QTest::keyClick(keyTarget(), key, modifiers);
             QCoreApplication::processEvents();
         };
         press(Qt::Key_C, Qt::ControlModifier);
         frmDisplayCars* cars = carsWindow();
         QVERIFY(cars);
-        QTRY_COMPARE(QApplication::focusWidget(), cars->detailsView());
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), cars->detailsView(), kWindowWait);
         // No row is highlighted while the panel holds a new entry; the first Down highlights the first.
         QVERIFY(!cars->selectedCar());
         press(Qt::Key_Down);
@@ -1288,7 +1288,7 @@ private slots:
         QTRY_COMPARE(m_main->mdiArea()->activeSubWindow()->widget(), static_cast<QWidget*>(cars));
         QCOMPARE(cars->selectedCar()->carNmbr(), 501);
         QCOMPARE(cars->panelCar().carNmbr(), 501);
-        QTRY_COMPARE(QApplication::focusWidget(), cars->detailsView());
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), cars->detailsView(), kWindowWait);
         // The keys go on in the list from the panel's car.
         press(Qt::Key_Down);
         QCOMPARE(cars->panelCar().carNmbr(), 502);
@@ -1317,7 +1317,7 @@ private slots:
 
         // With an edit pending, a move asks first: Cancel keeps the edit and the highlight, No drops it.
         QTest::mouseClick(cars->findChild<QLineEdit*>(QStringLiteral("txtSponsor")), Qt::LeftButton);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Fresh"));
+        QTest::keyClicks(keyTarget(), QStringLiteral("Fresh"));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->currentIndex()).center());
         AnsweredBoxes boxes({QMessageBox::Cancel, QMessageBox::No});
         press(Qt::Key_Home);
@@ -1343,8 +1343,7 @@ private slots:
         commands().reports.request = [](const QString&, bool, bool, bool) { return ReportRequest{true, 500, 500}; };
         QVERIFY(activeNow(m_main.get()));
         const auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-            QWidget* focus = QApplication::focusWidget();
-            QTest::keyClick(focus ? focus : m_main.get(), key, modifiers);
+            QTest::keyClick(keyTarget(), key, modifiers);
             QCoreApplication::processEvents();
         };
         QWidget* tree = m_main->sstreemain();
@@ -1352,7 +1351,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), tree);
         press(Qt::Key_R, Qt::ControlModifier);
         QWidget* races = racesWindow()->detailsView();
-        QTRY_COMPARE(QApplication::focusWidget(), races);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), races, kWindowWait);
         press(Qt::Key_F6);
         QCOMPARE(QApplication::focusWidget(), tree);
         press(Qt::Key_F6, Qt::ShiftModifier);
@@ -1364,7 +1363,7 @@ private slots:
         QCOMPARE(opened, QStringLiteral("Opener"));
         m_main->action("mnuViewLarge")->trigger();
         press(Qt::Key_C, Qt::ControlModifier);
-        QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("lvwDisplayIcons"));
+        QTRY_COMPARE_WITH_TIMEOUT(keyTarget()->objectName(), QStringLiteral("lvwDisplayIcons"), kWindowWait);
 
         // What the status bar says after a report names the report as its "Creating ..." did.
         setDocumentOpener([](const QString&) { return true; });

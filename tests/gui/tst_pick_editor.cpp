@@ -412,23 +412,23 @@ void PickEditorTest::afterApplyTheNextPickIsTypedFromTheCar() {
     auto* combo = w.findChild<QComboBox*>(QStringLiteral("cmbCarTxt"));
     QTreeWidgetItem* capped = w.findChild<QTreeWidget*>(QStringLiteral("lvwLeagues"))->topLevelItem(0);
     QCOMPARE(capped->text(2), before);
-    const auto typeIntoFocus = [](const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); };
+    const auto typeIntoFocus = [](const QString& text) { QTest::keyClicks(keyTarget(), text); };
     for (const char* car : {"11", "22"}) {
-        QTRY_COMPARE(QApplication::focusWidget(), combo);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), combo, kWindowWait);
         // A pause between the two numbers, as a person makes, or the list would look for "1122".
         QTest::qWait(QApplication::keyboardInputInterval() + 50);
         typeIntoFocus(QLatin1String(car));
         QCOMPARE(combo->currentText(), QLatin1String(car));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(keyTarget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), box(w, QStringLiteral("txtEfctvDt")));
         typeIntoFocus(shortDate(QDate(2026, 3, 1)));
         const int held = holdings();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        QTest::keyClick(keyTarget(), Qt::Key_A, Qt::AltModifier);
         QTRY_COMPARE(holdings(), held + 1);
         QVERIFY2(ui().boxes.isEmpty(), qPrintable(ui().lastBoxText()));
     }
     QCOMPARE(capped->text(2), after);
-    QTRY_COMPARE(QApplication::focusWidget(), combo);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), combo, kWindowWait);
     QCOMPARE(holdings(QStringLiteral("car_nmbr IN (600, 601) AND efctv_dt = '2026-03-01'")), 2);
 }
 
@@ -533,7 +533,7 @@ void PickEditorTest::multipleAvailableSalaryFollowsTheRows() {
     // Chosen with the keyboard, as a person fills the first row.
     gridCar(w, 0)->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), gridCar(w, 0), kWindowWait);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(keyTarget(), Qt::Key_Down);
     QCOMPARE(gridCar(w, 0)->currentText(), QStringLiteral("11"));
     QCOMPARE(available(), QStringList({"$500.00", "$0.00"}));
     chooseCar(gridCar(w, 2), QStringLiteral("22"));
@@ -566,10 +566,10 @@ void PickEditorTest::datesTypedInAnyOrderAreJudgedOnStore() {
     chooseCar(w.findChild<QComboBox*>(QStringLiteral("cmbCarTxt")), QStringLiteral("11"));
     // The termination date first, then an effective date after it.
     QTest::mouseClick(box(w, QStringLiteral("txtTermDt")), Qt::LeftButton);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3/1/2026"));
+    QTest::keyClicks(keyTarget(), QStringLiteral("3/1/2026"));
     QTest::mouseClick(box(w, QStringLiteral("txtEfctvDt")), Qt::LeftButton);
     QCoreApplication::processEvents();
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4/1/2026"));
+    QTest::keyClicks(keyTarget(), QStringLiteral("4/1/2026"));
     QVERIFY(ui().boxes.isEmpty());
     QTest::mouseClick(button(w, "cmdOK"), Qt::LeftButton);
     QCOMPARE(ui().lastBoxText(), QStringLiteral("Termination Date must be greater then Effective Date"));
@@ -577,7 +577,7 @@ void PickEditorTest::datesTypedInAnyOrderAreJudgedOnStore() {
     QCOMPARE(holdings(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box(w, QStringLiteral("txtTermDt")), kWindowWait);
 
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5/1/2026"));
+    QTest::keyClicks(keyTarget(), QStringLiteral("5/1/2026"));
     QTest::mouseClick(button(w, "cmdOK"), Qt::LeftButton);
     QVERIFY(!w.isVisible());
     QCOMPARE(holdings(QStringLiteral("efctv_dt = '2026-04-01' AND term_dt = '2026-05-01'")), 1);
@@ -657,8 +657,8 @@ void PickEditorTest::multipleHoldsTheRulesOverTheWholeBatch() {
                               std::pair{gridEfctv(w, 1), QStringLiteral("7/1/2026")}}) {
         QTest::mouseClick(cell, Qt::LeftButton);
         QCoreApplication::processEvents();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(keyTarget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(keyTarget(), text);
     }
     ui().clear();
     QTest::mouseClick(button(w, "cmdOK"), Qt::LeftButton);
@@ -695,6 +695,13 @@ void PickEditorTest::aCarIsTypedByWhatTheListsShowForIt() {
         frmTeamCar w;
         openSingle(w, pick, Currency());
         auto* list = w.findChild<QComboBox*>(QStringLiteral("cmbCarTxt"));
+        // Typed and not left, then OK clicked, which leaves the focus in the box: refused, nothing is
+        // stored, and the window stays, though nothing else was entered to apply.
+        typeInto(list, QStringLiteral("13"), Qt::Key_unknown);
+        QTest::mouseClick(button(w, "cmdOK"), Qt::LeftButton);
+        refused(list, QStringLiteral("13"));
+        QVERIFY(w.isVisible());
+        QCOMPARE(holdings(), 0);
         for (const QString& typed : {QStringLiteral("99"), QStringLiteral("13")}) {
             typeInto(list, typed, Qt::Key_Tab);
             refused(list, typed);
@@ -710,8 +717,8 @@ void PickEditorTest::aCarIsTypedByWhatTheListsShowForIt() {
         QVERIFY(w.isVisible());
         QVERIFY(box(w, QStringLiteral("txtSalary"))->text().isEmpty());
         typeInto(list, QStringLiteral(" 11 "), Qt::Key_Tab);
-        QTest::keyClicks(QApplication::focusWidget(), day1);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(keyTarget(), day1);
+        QTest::keyClick(keyTarget(), Qt::Key_Return);
         QVERIFY2(ui().boxes.isEmpty(), qPrintable(ui().lastBoxText()));
         QVERIFY(!w.isVisible());
         QCOMPARE(holdings(QStringLiteral("car_nmbr = 600")), 1);

@@ -247,17 +247,17 @@ private slots:
         // The results are typed from the first cell on.
         QCOMPARE(QApplication::focusWidget(), cell(grid(), 0, 0));
 
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(keyTarget(), Qt::Key_Return);
         settle();
         QVERIFY(grid()->isRowShown(0));
         QCOMPARE(grid()->firstShownRow(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), grid()->floatingList(), kWindowWait);
         QCOMPARE(grid()->floatingRow(), 1);
 
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("car 4 "));
+        QTest::keyClicks(keyTarget(), QStringLiteral("car 4 "));
         QVERIFY(!grid()->floatingList()->view()->isVisible());
 
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(keyTarget(), Qt::Key_Tab);
         QTRY_VERIFY(!grid()->floatingList()->isVisible());
         QCOMPARE(grid()->text(1, 1), QStringLiteral("Car 4"));
         QCOMPARE(grid()->number(1, 1), 4);
@@ -284,7 +284,7 @@ private slots:
             QTest::keyClick(list, leaveBy);
             settle();
         };
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(keyTarget(), Qt::Key_Tab);
         typeCar(0, QStringLiteral("20"), Qt::Key_Return);
         typeCar(1, QStringLiteral("bo li"), Qt::Key_Return);
 
@@ -292,7 +292,7 @@ private slots:
             ui().clear();
             typeCar(2, typed, Qt::Key_Tab);
             QCOMPARE(ui().boxes.size(), 1);
-            QCOMPARE(ui().lastBoxText(), "Car " + typed + " is not on the list for this Race");
+            QCOMPARE(ui().lastBoxText(), "Car/Driver " + typed + " is not on the list for this Race.");
             QCOMPARE(grid()->text(2, 1), typed);
             // The cell has the focus back with the text selected, for the next keys to replace.
             QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), list, kWindowWait);
@@ -301,21 +301,31 @@ private slots:
         // Enter with such a text keeps the row as it is and appends none.
         ui().clear();
         QTest::keyClick(list, Qt::Key_Return);
-        QCOMPARE(ui().lastBoxText(), QStringLiteral("Car Ann is not on the list for this Race"));
+        QCOMPARE(ui().lastBoxText(), QStringLiteral("Car/Driver Ann is not on the list for this Race."));
         QCOMPARE(grid()->rowCount(), 3);
         // Post Results with it: the one box, and nothing stored or posted.
         ui().clear();
         QTest::mouseClick(child<QPushButton>("cmdPostResults"), Qt::LeftButton);
         settle();
         QCOMPARE(ui().boxes.size(), 1);
-        QCOMPARE(ui().lastBoxText(), QStringLiteral("Car Ann is not on the list for this Race"));
+        QCOMPARE(ui().lastBoxText(), QStringLiteral("Car/Driver Ann is not on the list for this Race."));
         QCOMPARE(resultRows(5), 0);
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), list, kWindowWait);
+        // Ctrl+Tab with it: the one box, and the Results tab stays, with the keys in the cell.
+        ui().clear();
+        QTest::keyClick(list, Qt::Key_Tab, Qt::ControlModifier);
+        settle();
+        QCOMPARE(ui().boxes.size(), 1);
+        QCOMPARE(ui().lastBoxText(), QStringLiteral("Car/Driver Ann is not on the list for this Race."));
+        QCOMPARE(tabs()->currentIndex(), int(frmRace::TabResults));
+        QCOMPARE(resultRows(5), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), list, kWindowWait);
+        QCOMPARE(grid()->floatingRow(), 2);
 
         typeCar(2, QStringLiteral("10"), Qt::Key_Tab);
         QCOMPARE(grid()->text(2, 1), QStringLiteral("Cy Ng"));
         QCOMPARE(QApplication::focusWidget(), cell(grid(), 2, 2));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyClick(keyTarget(), Qt::Key_Backtab, Qt::ShiftModifier);
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), list, kWindowWait);
         QTest::keyClick(list, Qt::Key_Backtab, Qt::ShiftModifier);
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), cell(grid(), 2, 0), kWindowWait);
@@ -328,13 +338,56 @@ private slots:
                  QStringLiteral("20:1,21:2,22:3"));
     }
 
+    // Post Results and OK by their access keys while a car is being typed: a button pressed by its key
+    // takes no focus, so the car is taken by the save, not by leaving its cell, and the typed car is
+    // stored (and posted).
+    void postByItsKeyTakesTheCarBeingTyped() {
+        open(4);
+        QTest::keyClick(keyTarget(), Qt::Key_Tab, Qt::ControlModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), cell(grid(), 0, 0), kWindowWait);
+        QTest::keyClick(keyTarget(), Qt::Key_Tab);
+        QComboBox* list = grid()->floatingList();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), list, kWindowWait);
+        // One that names no car: its box once, and nothing stored or posted.
+        QTest::keyClicks(list, QStringLiteral("99"));
+        QTest::keyClick(list, Qt::Key_P, Qt::AltModifier);
+        QTRY_COMPARE(ui().boxes.size(), 1);
+        settle();
+        QCOMPARE(ui().boxes.size(), 1);
+        QCOMPARE(ui().lastBoxText(), QStringLiteral("Car/Driver 99 is not on the list for this Race."));
+        QCOMPARE(resultRows(4), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), list, kWindowWait);
+        ui().clear();
+        list->lineEdit()->selectAll();
+        QTest::keyClicks(list, QStringLiteral("car 2"));
+        ui().answers = {AnswerNo, AnswerNo, AnswerNo};
+        QTest::keyClick(list, Qt::Key_P, Qt::AltModifier);
+        QTRY_COMPARE(ui().statusTexts.value(ui().statusTexts.size() - 1), QStringLiteral("Results Posted Race Four"));
+        QVERIFY2(ui().boxes.isEmpty(), qPrintable(ui().lastBoxText()));
+        QCOMPARE(TestDataFile::scalar("SELECT group_concat(car_nmbr || ':' || place) FROM results WHERE race_nmbr = 4")
+                     .toString(),
+                 QStringLiteral("2:1"));
+        QVERIFY(postedRows(4) > 0);
+        QCOMPARE(grid()->text(0, 1), QStringLiteral("Car 2"));
+
+        // OK by its key stores the car being typed too, though nothing else was changed.
+        grid()->focusCell(0, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), list, kWindowWait);
+        QTest::keyClicks(list, QStringLiteral("car 3"));
+        QTest::keyClick(list, Qt::Key_O, Qt::AltModifier);
+        QTRY_VERIFY(!m_w->isVisible());
+        QCOMPARE(TestDataFile::scalar("SELECT group_concat(car_nmbr || ':' || place) FROM results WHERE race_nmbr = 4")
+                     .toString(),
+                 QStringLiteral("3:1"));
+    }
+
     // A click on Post Results while a refused entry is being typed: the refusal shows once, the
     // cell keeps the focus, and nothing is posted.
     void postClickedFromARefusedCellPostsNothing() {
         open(1);
         tabs()->setCurrentIndex(frmRace::TabResults);
         QTest::mouseClick(cell(grid(), 0, 0), Qt::LeftButton);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("-3"));
+        QTest::keyClicks(keyTarget(), QStringLiteral("-3"));
         ui().clear();
         QTest::mouseClick(child<QPushButton>("cmdPostResults"), Qt::LeftButton);
         settle();
@@ -365,7 +418,7 @@ private slots:
         QCOMPARE(grid()->number(3, 1), 4);
         grid()->focusCell(0, 2);
         QTRY_COMPARE(cell(grid(), 0, 2)->selectedText(), QStringLiteral("10"));
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        QTest::keyClicks(keyTarget(), QStringLiteral("7"));
         QVERIFY(m_w->resultsChanged());
         ui().clear();
         tabs()->setCurrentIndex(frmRace::TabRace);
@@ -542,7 +595,7 @@ private slots:
                 return;
             escape.stop();
             said = w->findChild<QLabel*>()->text();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTest::keyClick(keyTarget(), Qt::Key_Escape);
         });
         escape.start(20);
         child<QPushButton>("cmdPostResults")->click();
@@ -623,12 +676,12 @@ private slots:
         const int posted = postedRows(1);
         open(1);
         const auto press = [](int key, Qt::KeyboardModifiers modifiers) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+            QTest::keyClick(keyTarget(), Qt::Key(key), modifiers);
             QCoreApplication::processEvents();
         };
         press(Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(tabs()->currentIndex(), int(frmRace::TabResults));
-        QTRY_VERIFY(tabs()->currentWidget()->isAncestorOf(QApplication::focusWidget()));
+        QTRY_VERIFY_WITH_TIMEOUT(tabs()->currentWidget()->isAncestorOf(QApplication::focusWidget()), kWindowWait);
         // Head to Head is switched off, so the tab after Results is the first again.
         press(Qt::Key_PageDown, Qt::ControlModifier);
         QCOMPARE(tabs()->currentIndex(), int(frmRace::TabRace));
@@ -964,12 +1017,12 @@ private slots:
 
         // Tab and Shift+Tab pass into the rows out of view, which scroll in.
         grid()->focusCell(6, 4); // adjustment, before the fastest qualifier
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(keyTarget(), Qt::Key_Tab);
+        QTest::keyClick(keyTarget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), grid()->cell(7, 0));
         QCOMPARE(grid()->firstShownRow(), 1);
         grid()->focusCell(1, 0);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QTest::keyClick(keyTarget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), grid()->cell(0, 5));
         QVERIFY(grid()->isRowShown(0));
     }
@@ -1010,14 +1063,14 @@ private slots:
         QCOMPARE(box->text(), shown);
         box->setFocus();
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box, kWindowWait);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(keyTarget(), Qt::Key_Tab);
         QVERIFY(!m_w->raceChanged());
         auto typeDate = [box](const QString& text) {
             QTest::mouseClick(box, Qt::LeftButton);
             QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box, kWindowWait);
             QTRY_COMPARE(box->selectedText(), box->text());
-            QTest::keyClicks(QApplication::focusWidget(), text);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClicks(keyTarget(), text);
+            QTest::keyClick(keyTarget(), Qt::Key_Tab);
         };
         // The other country's order is no date here: refused, nothing stored, and the box says how
         // a date is typed here.
@@ -1043,8 +1096,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box, kWindowWait);
         QTRY_COMPARE(box->selectedText(), wrongOrder);
         ui().clear();
-        QTest::keyClicks(QApplication::focusWidget(), typed);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(keyTarget(), typed);
+        QTest::keyClick(keyTarget(), Qt::Key_Tab);
         child<QPushButton>("cmdApply")->click();
         QVERIFY(ui().boxes.isEmpty());
         QCOMPARE(TestDataFile::scalar("SELECT race_dt FROM races WHERE race_nmbr = 4").toString(),
@@ -1071,10 +1124,10 @@ private slots:
             ran = true;
             QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(),
                                       w->findChild<QLineEdit*>(QStringLiteral("txtRaceName")), kWindowWait);
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Spring 200"));
+            QTest::keyClicks(keyTarget(), QStringLiteral("Spring 200"));
             RealMessageBoxes boxes(&ui());
             answerNextBox(QMessageBox::No, &asked);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+            QTest::keyClick(keyTarget(), Qt::Key_C, Qt::AltModifier);
             QTRY_VERIFY(!w->isVisible());
         });
         {
@@ -1084,9 +1137,9 @@ private slots:
         QVERIFY(ran);
         QCOMPARE(asked, QStringLiteral("Do you want to save changes"));
         QCOMPARE(count("SELECT count(*) FROM races"), 4);
-        QTRY_COMPARE(QApplication::activeWindow(), &below);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &below, kWindowWait);
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), list, kWindowWait);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+        QTest::keyClick(keyTarget(), Qt::Key_F, Qt::AltModifier);
         QTRY_COMPARE(QApplication::activePopupWidget(), file);
         file->close();
     }

@@ -143,7 +143,7 @@ private slots:
         w.addButton()->click();
         QCOMPARE(storedName(501), QString("Second"));
 
-        whileModal<frmRaceType>([](frmRaceType*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
+        whileModal<frmRaceType>([](frmRaceType*) { QTest::keyClick(keyTarget(), Qt::Key_Escape); });
         w.addButton()->click();
         QCOMPARE(TestDataFile::scalar("SELECT COUNT(*) FROM race_type_dm").toInt(), 8);
         QVERIFY(ui().boxes.isEmpty());                                     // nothing typed: Cancel asks nothing
@@ -181,22 +181,22 @@ private slots:
         whileModal<frmRaceType>([this, &asked, &ran](frmRaceType* e) {
             ran = true;
             QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), e->nameBox(), kWindowWait);
-            QTest::keyClicks(QApplication::focusWidget(), "Formula");
+            QTest::keyClicks(keyTarget(), "Formula");
             RealMessageBoxes boxes(&ui());
             answerNextBox(QMessageBox::No, &asked);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTest::keyClick(keyTarget(), Qt::Key_Escape);
             QVERIFY(!e->isVisible());
         });
         QTest::mouseClick(w.updateButton(), Qt::LeftButton);
         QVERIFY(ran);
         QCOMPARE(asked, QString("Do you want to save changes"));
         QCOMPARE(storedName(6), QString("F1"));
-        QTRY_COMPARE(QApplication::activeWindow(), &w);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &w, kWindowWait);
         // The focus is back where the click on Update left it.
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), w.updateButton(), kWindowWait);
         // Shortcuts reach the list's window again: Alt+D asks about deleting the chosen race type.
         ui().clear();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+        QTest::keyClick(keyTarget(), Qt::Key_D, Qt::AltModifier);
         QTRY_COMPARE(ui().boxes.size(), 1);
         QVERIFY(ui().lastBoxText().contains("F1"));
     }
@@ -229,7 +229,7 @@ private slots:
             QCOMPARE(ui().lastBoxText(), QString("Name is a required field"));
             QTest::mouseClick(e->nameBox(), Qt::LeftButton);
             settle();
-            QTest::keyClicks(QApplication::focusWidget(), "Formula One");
+            QTest::keyClicks(keyTarget(), "Formula One");
             ui().answers << AnswerYes;
             e->cancelButton()->click();
             QVERIFY(!e->isVisible());
@@ -257,7 +257,7 @@ private slots:
             QCOMPARE(e->nameBox()->selectedText(), QString(" f1 "));
             e->applyButton()->click();
             QCOMPARE(ui().boxes.size(), 2);
-            QTest::keyClicks(QApplication::focusWidget(), "F2");
+            QTest::keyClicks(keyTarget(), "F2");
             e->okButton()->click();
             QVERIFY(!e->isVisible());
         });

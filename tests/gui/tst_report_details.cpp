@@ -161,15 +161,15 @@ private slots:
     void theKeysWalkTheColumnsTabAndMoveTheHighlightedColumn() {
         auto w = open(0);
         const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+            QTest::keyClick(keyTarget(), key, modifiers);
         };
-        QStringList walk{QApplication::focusWidget()->objectName()};
+        QStringList walk{keyTarget()->objectName()};
         for (int i = 0; i < 8; ++i) {
-            QWidget* left = QApplication::focusWidget();
+            QWidget* left = keyTarget();
             const QImage focused = left->grab().toImage();
             press(Qt::Key_Tab);
             QVERIFY2(left->grab().toImage() != focused, qPrintable(walk.last())); // the focus was shown
-            QWidget* now = QApplication::focusWidget();
+            QWidget* now = keyTarget();
             walk << (qobject_cast<QTabBar*>(now) ? QStringLiteral("tabs") : now->objectName());
         }
         QCOMPARE(walk, QStringList({"cmbReports", "lvAvailable", "lblAdd", "lblRemove", "lvCurrent", "cmdOK",
@@ -349,8 +349,8 @@ private slots:
                 box->setValue(2);
             c.box->setFocus();
             c.box->selectAll();
-            QTest::keyClicks(QApplication::focusWidget(), c.typed);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClicks(keyTarget(), c.typed);
+            QTest::keyClick(keyTarget(), Qt::Key_Tab);
             ui().boxes.clear();
             w->cmdOK()->click();
             QCOMPARE(ui().boxes.size(), 1);
@@ -557,14 +557,14 @@ private slots:
         bool ran = false;
         whileModal<frmReportDetails>([this, &asked, &ran](frmReportDetails* w) {
             ran = true;
-            QTRY_COMPARE(QApplication::activeWindow(), w);
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), w, kWindowWait);
             choose(w->cmbReports(), 0);
             select(w->lvAvailable(), "Place");
             w->lblAdd()->click();
             QVERIFY(w->cmdApply()->isEnabled());
             RealMessageBoxes boxes(&ui());
             answerNextBox(QMessageBox::No, &asked);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTest::keyClick(keyTarget(), Qt::Key_Escape);
             QTRY_VERIFY(!w->isVisible());
         });
         {
@@ -574,7 +574,7 @@ private slots:
         QVERIFY(ran);
         QCOMPARE(asked, QStringLiteral("Do you want to save changes"));
         QCOMPARE(storedColumns(1), QStringLiteral("4:1 2:2"));
-        QTRY_COMPARE(QApplication::activeWindow(), &below);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &below, kWindowWait);
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &below, Qt::Key_F, Qt::AltModifier);
         QTRY_COMPARE(QApplication::activePopupWidget(), file);
         file->close();
@@ -596,7 +596,7 @@ private slots:
                          .arg(w->SSTab1()->currentIndex())
                          .arg(texts(w->lvCurrent()).join(','), w->cmbTextColor(0)->currentText());
         };
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+        QTest::keyClick(keyTarget(), Qt::Key_PageDown, Qt::ControlModifier);
         QCOMPARE(w->SSTab1()->currentIndex(), int(frmReportDetails::ColumnsTab));
         QVERIFY(w->cmdApply()->isEnabled());
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(frmReportDetails::FormattingTab).center());

@@ -253,8 +253,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w, kWindowWait));
         QTest::mouseClick(w.txtReportFolder(), Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), w.txtReportFolder());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(QApplication::focusWidget(), " " + folder + "  ");
+        QTest::keyClick(keyTarget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(keyTarget(), " " + folder + "  ");
         // The reports go to the folder meant, not to a new one whose name ends in blanks.
         QCOMPARE(reportsDir(), folder);
         QTest::mouseClick(w.chkClear(), Qt::LeftButton, {}, QPoint(6, w.chkClear()->height() / 2));

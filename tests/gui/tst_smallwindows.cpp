@@ -122,7 +122,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(frmHelp::current(), kWindowWait));
         frmHelp::current()->browser()->setFocus();
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), frmHelp::current()->browser(), kWindowWait);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(keyTarget(), Qt::Key_Escape);
         QTRY_VERIFY(!frmHelp::current());
         // Opened again, it shows the topic asked for.
         showHelp(QStringLiteral("Sensative"));
@@ -292,7 +292,7 @@ private slots:
                 QVERIFY(QTest::qWaitForWindowActive(picker, kWindowWait));
                 picker->MonthView1()->showNextMonth();
                 QVERIFY(QApplication::focusWidget());
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                QTest::keyClick(keyTarget(), Qt::Key_Escape);
                 closed = !picker->isVisible();
             });
             picked = frmDate::pickFor(field, QPoint(10, 10), nullptr);

@@ -327,7 +327,7 @@ void TeamEditorTest::pickEditorStoresOnlyItsOwnChanges() {
         QTest::mouseClick(term, Qt::LeftButton);
         settle();
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), term, kWindowWait);
-        QTest::keyClicks(QApplication::focusWidget(), shortDate(today));
+        QTest::keyClicks(keyTarget(), shortDate(today));
         QCOMPARE(term->text(), shortDate(today));
         QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
         pickStored = !editor->isVisible();
@@ -464,14 +464,14 @@ void TeamEditorTest::theKeysGoOnFromThePickActedOn() {
     connect(&closer, &QTimer::timeout, this, [&closed] {
         auto* editor = qobject_cast<frmTeamCar*>(QApplication::activeModalWidget());
         if (editor && editor->isActiveWindow()) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTest::keyClick(keyTarget(), Qt::Key_Escape);
             closed += editor->isVisible() ? 0 : 1;
         }
     });
     closer.start(10);
     const auto press = [this](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTRY_COMPARE(QApplication::focusWidget(), holdingsList());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), holdingsList(), kWindowWait);
+        QTest::keyClick(keyTarget(), Qt::Key(key), modifiers);
     };
     press(Qt::Key_Down);
     for (int key : {int(Qt::Key_E), int(Qt::Key_T)}) {
@@ -516,17 +516,17 @@ void TeamEditorTest::cancelYesStaysOpenWhenTheSaveIsRefused() {
     addMember({.league = 700, .team = 500});
     open(500);
     QTest::mouseClick(box("TxtTeamName"), Qt::LeftButton);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QTest::keyClick(keyTarget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(keyTarget(), Qt::Key_Delete);
     QTest::mouseClick(box("txtCity"), Qt::LeftButton);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Leeds"));
+    QTest::keyClicks(keyTarget(), QStringLiteral("Leeds"));
     ui().answers = {AnswerYes};
     QTest::mouseClick(button("cmdCancel"), Qt::LeftButton);
     QCOMPARE(ui().lastBoxText(), QStringLiteral("Team Name is a required field"));
     QVERIFY(m_window->isVisible());
     QCOMPARE(box("txtCity")->text(), QStringLiteral("Leeds"));
     QCOMPARE(QApplication::focusWidget(), box("TxtTeamName"));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Renamed"));
+    QTest::keyClicks(keyTarget(), QStringLiteral("Renamed"));
     ui().answers = {AnswerYes};
     QTest::mouseClick(button("cmdCancel"), Qt::LeftButton);
     QVERIFY(!m_window->isVisible());
@@ -537,7 +537,7 @@ void TeamEditorTest::cancelYesStaysOpenWhenTheSaveIsRefused() {
 void TeamEditorTest::picksOfATeamNotStoredYet() {
     open(0);
     QTest::mouseClick(box("TxtTeamName"), Qt::LeftButton);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Fresh"));
+    QTest::keyClicks(keyTarget(), QStringLiteral("Fresh"));
     // The holdings tab is shown although the team could not be stored without a race type.
     showHoldings();
     QCOMPARE(ui().lastBoxText(), QStringLiteral("Race Type is a required field"));
@@ -619,11 +619,11 @@ void TeamEditorTest::accessKeysPressWhatTheyShow() {
     addMember({.league = 700, .team = 500});
     open(500);
     const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        QTest::keyClick(keyTarget(), key, modifiers);
         QCoreApplication::processEvents();
     };
     press(Qt::Key_Tab, Qt::ControlModifier);
-    QTRY_COMPARE(QApplication::focusWidget(), holdingsList());
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), holdingsList(), kWindowWait);
     press(Qt::Key_Down);
     press(Qt::Key_Space);
     QCOMPARE(row(QStringLiteral("11"))->checkState(0), Qt::Unchecked);
@@ -641,7 +641,7 @@ void TeamEditorTest::accessKeysPressWhatTheyShow() {
     closer.start(10);
     const auto pickEditorOpens = [&opened](Qt::Key key) {
         const qsizetype before = opened.size();
-        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        QTest::keyClick(keyTarget(), key, Qt::AltModifier);
         QTRY_COMPARE(opened.size(), before + 1);
     };
     pickEditorOpens(Qt::Key_A);

@@ -1,6 +1,8 @@
 #include "kit/EditorGrid.h"
 
+#include "data/Feedback.h"
 #include "kit/Twips.h"
+#include "kit/TypedEntryBox.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -40,6 +42,14 @@ std::function<bool(EditorGrid&, int, int)> EditorGrid::numberCheck(const NumberR
     };
 }
 
+EditorGrid::Column EditorGrid::typedColumn(QString header, Kind kind, int left, int width,
+                                           const cCarCollection& entries, QString listOf) {
+    Column column(std::move(header), kind, left, width);
+    column.typedEntries = &entries;
+    column.typedListOf = std::move(listOf);
+    return column;
+}
+
 EditorGrid::EditorGrid(QList<Column> columns, QWidget* parent) : QWidget(parent), m_columns(std::move(columns)) {
     for (const Column& c : m_columns) {
         auto* header = new QLabel(c.header, this);
@@ -55,8 +65,15 @@ EditorGrid::EditorGrid(QList<Column> columns, QWidget* parent) : QWidget(parent)
 
     for (const Column& c : m_columns)
         if (c.kind == Kind::List && !m_float) {
-            m_float = new QComboBox(this);
-            m_float->setEditable(false);
+            if (c.typedEntries) {
+                auto* typed = new TypedEntryBox(*c.typedEntries, c.typedListOf, this);
+                // Its text is copied back once taken, before a text that names nothing is refused.
+                connect(typed, &TypedEntryBox::left, this, &EditorGrid::copyBack);
+                m_float = typed;
+            } else {
+                m_float = new QComboBox(this);
+                m_float->setEditable(false);
+            }
             m_float->hide();
             m_float->installEventFilter(this);
         }
@@ -207,10 +224,8 @@ void EditorGrid::createRow(const QStringList& texts) {
             break;
         }
         case Kind::RowList: {
-            auto* combo = new QComboBox(this);
-            combo->setEditable(false);
-            if (m_named)
-                makeTypedList(combo);
+            auto* combo =
+                col.typedEntries ? new TypedEntryBox(*col.typedEntries, col.typedListOf, this) : new QComboBox(this);
             fillRowList(combo);
             connect(combo, &QComboBox::currentIndexChanged, this, [this, r, c, combo](int index) {
                 m_rows[size_t(r)].numbers[size_t(c)] = index >= 0 ? combo->itemData(index).toInt() : 0;
@@ -422,37 +437,28 @@ void EditorGrid::setListItems(const QList<QPair<QString, int>>& items) {
     --m_silent;
 }
 
-void EditorGrid::setTypedItems(NamedItem named) {
-    m_named = std::move(named);
-    if (m_float)
-        makeTypedList(m_float);
-    for (int c = 0; c < columnCount(); ++c)
-        if (m_columns[c].kind == Kind::RowList)
-            for (int r = 0; r < rowCount(); ++r)
-                makeTypedList(static_cast<QComboBox*>(cell(r, c)));
+TypedEntryBox* EditorGrid::typedFloat() const {
+    return qobject_cast<TypedEntryBox*>(m_float);
 }
 
-bool EditorGrid::takeTypedText(int row, int col) {
-    if (!cell(row, col))
+bool EditorGrid::checkTypedCell(int row, int col) {
+    if (!cell(row, col) || !m_columns[col].typedEntries)
         return true;
-    if (m_columns[col].kind == Kind::RowList)
-        takeRowListText(static_cast<QComboBox*>(cell(row, col)));
-    else if (m_columns[col].kind == Kind::List && row == m_floatRow && col == m_floatCol)
-        takeFloatText();
-    return number(row, col) != 0 || text(row, col).trimmed().isEmpty();
-}
-
-void EditorGrid::takeRowListText(QComboBox* combo) {
-    if (!m_named || (combo->currentIndex() >= 0 && combo->itemText(combo->currentIndex()) == combo->currentText()))
-        return;
-    const QString typed = combo->currentText().trimmed();
-    const int index = typedIndex(combo, m_named);
-    combo->setCurrentIndex(index); // sets the cell's number
-    combo->setEditText(index >= 0 ? combo->itemText(index) : typed);
-}
-
-bool EditorGrid::checkListCell(int row, int col) {
-    return !m_columns[col].check || m_columns[col].check(*this, row, col);
+    TypedEntryBox* typed = nullptr;
+    if (m_columns[col].kind == Kind::RowList) {
+        typed = static_cast<TypedEntryBox*>(cell(row, col));
+        typed->take(); // sets the cell's number
+    } else {
+        typed = typedFloat();
+        if (row == m_floatRow && col == m_floatCol)
+            takeFloatText();
+    }
+    const QString shown = text(row, col).trimmed();
+    if (shown.isEmpty() || number(row, col) != 0)
+        return true;
+    showValidation(typed->refusal(shown));
+    focusCell(row, col);
+    return false;
 }
 
 bool EditorGrid::locate(QObject* widget, int* row, int* col) const {
@@ -543,6 +549,8 @@ void EditorGrid::focusCell(int row, int col) {
     if (m_columns[col].kind == Kind::List && w->focusPolicy() == Qt::NoFocus)
         w->setFocusPolicy(Qt::StrongFocus);
     w->setFocus(Qt::OtherFocusReason);
+    if (auto* typed = qobject_cast<TypedEntryBox*>(w))
+        typed->lineEdit()->selectAll();
 }
 
 // ---- the floating list ----
@@ -557,15 +565,17 @@ void EditorGrid::floatOver(int row, int col) {
     m_floatCol = col;
     m_float->setGeometry(w->x(), w->y(), w->width(), m_float->sizeHint().height());
     const QString t = text(row, col).trimmed();
-    int index = -1;
-    for (int i = 0; i < m_float->count() && index < 0; ++i)
-        if (t.isEmpty() ? m_float->itemText(i).trimmed().isEmpty() : m_float->itemText(i) == t)
-            index = i;
-    {
+    if (TypedEntryBox* typed = typedFloat()) {
+        const QSignalBlocker block(typed);
+        typed->showEntry(t, number(row, col)); // a text that names no item too
+        typed->setFocusBack(w);
+    } else {
+        int index = -1;
+        for (int i = 0; i < m_float->count() && index < 0; ++i)
+            if (t.isEmpty() ? m_float->itemText(i).trimmed().isEmpty() : m_float->itemText(i) == t)
+                index = i;
         const QSignalBlocker block(m_float);
         m_float->setCurrentIndex(index);
-        if (m_named)
-            m_float->setEditText(t); // a text that names no item too
     }
     // The list takes the cell's place in the tab order; the covered cell is no tab stop meanwhile,
     // or tabbing out of the list would land on the cell and bring the list straight back.
@@ -574,7 +584,7 @@ void EditorGrid::floatOver(int row, int col) {
     m_float->show();
     m_float->raise();
     m_float->setFocus(Qt::OtherFocusReason);
-    if (m_named)
+    if (m_float->lineEdit())
         m_float->lineEdit()->selectAll();
     if (m_hint)
         m_hint->show();
@@ -587,22 +597,20 @@ void EditorGrid::takeFloatText() {
         return;
     auto* box = static_cast<QLineEdit*>(cell(row, col));
     int& number = m_rows[size_t(row)].numbers[size_t(col)];
-    int index = m_float->currentIndex();
-    QString text = m_float->currentText();
-    if (m_named && !(index >= 0 && m_float->itemText(index) == text)) {
-        // What the cell held stays as it was when nothing else was typed (a stored result whose car
-        // is no longer among the items keeps it); anything typed takes the item it names, or stays
-        // as typed with none.
-        if (text.trimmed() == box->text().trimmed())
-            return;
-        index = typedIndex(m_float, m_named);
-        text = index >= 0 ? m_float->itemText(index) : text.trimmed().isEmpty() ? text : text.trimmed();
+    if (TypedEntryBox* typed = typedFloat()) {
+        // The car the cell showed stays while its text does (a stored result whose car is no longer
+        // among the items keeps it); anything typed takes the entry it names, or stays with none.
+        typed->take();
+        number = typed->number();
+        box->setText(typed->currentText()); // counts as an edit when it changed
+        return;
     }
+    const int index = m_float->currentIndex();
     number = index >= 0 ? m_float->itemData(index).toInt() : 0;
-    box->setText(text); // counts as an edit
+    box->setText(m_float->currentText()); // counts as an edit
 }
 
-void EditorGrid::copyBack(const QFocusEvent* leave) {
+void EditorGrid::copyBack() {
     const int row = m_floatRow;
     const int col = m_floatCol;
     if (row < 0 || row >= rowCount())
@@ -616,8 +624,6 @@ void EditorGrid::copyBack(const QFocusEvent* leave) {
         m_hint->hide();
     if (!m_silent)
         emit listChosen(row, col);
-    if (m_named && leave && !m_relaying && isCheckedLeave(m_float, leave) && !checkListCell(row, col))
-        giveFocusBack(w, leave); // which lays the list over it again
 }
 
 bool EditorGrid::tabIntoHiddenRow(int row, int col, const QKeyEvent* key) {
@@ -646,7 +652,7 @@ bool EditorGrid::tabIntoHiddenRow(int row, int col, const QKeyEvent* key) {
 }
 
 bool EditorGrid::searchKey(QKeyEvent* key) {
-    if (m_named || m_float->view()->isVisible() || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+    if (typedFloat() || m_float->view()->isVisible() || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     const bool continues =
         m_lastSearchKey.isValid() && m_lastSearchKey.elapsed() < QApplication::keyboardInputInterval();
@@ -687,10 +693,10 @@ bool EditorGrid::eventFilter(QObject* watched, QEvent* event) {
 bool EditorGrid::floatingListEvent(QEvent* event) {
     if (isEnterKey(event)) {
         // A typed text that names nothing keeps the row, as leaving it would.
-        if (m_floatRow >= 0 && m_named) {
+        if (TypedEntryBox* typed = typedFloat(); typed && m_floatRow >= 0) {
             takeFloatText();
-            if (!checkListCell(m_floatRow, m_floatCol)) {
-                m_float->lineEdit()->selectAll();
+            if (!typed->check()) {
+                typed->lineEdit()->selectAll();
                 return true;
             }
         }
@@ -703,29 +709,21 @@ bool EditorGrid::floatingListEvent(QEvent* event) {
         return true;
     if (event->type() == QEvent::KeyPress && searchKey(static_cast<QKeyEvent*>(event)))
         return true;
-    if (event->type() == QEvent::FocusOut && !isWindowSwitch(event))
-        copyBack(static_cast<QFocusEvent*>(event));
+    // A typed list copies back once it has taken its text (TypedEntryBox::left).
+    if (event->type() == QEvent::FocusOut && !isWindowSwitch(event) && !typedFloat())
+        copyBack();
     return false;
 }
 
 bool EditorGrid::cellEvent(int row, int col, QObject* cellWidget, QEvent* event) {
-    auto* typedList = m_named && m_columns[col].kind == Kind::RowList ? static_cast<QComboBox*>(cellWidget) : nullptr;
     if (isEnterKey(event)) {
-        if (typedList) {
-            takeRowListText(typedList);
-            if (!checkListCell(row, col)) {
-                typedList->lineEdit()->selectAll();
-                return true;
-            }
+        // A typed text that names nothing keeps the row, as leaving it would.
+        if (auto* typed = qobject_cast<TypedEntryBox*>(cellWidget); typed && !typed->check()) {
+            typed->lineEdit()->selectAll();
+            return true;
         }
         enterInRow(row);
         return true;
-    }
-    if (typedList && event->type() == QEvent::FocusOut && !isWindowSwitch(event)) {
-        const auto* leave = static_cast<QFocusEvent*>(event);
-        takeRowListText(typedList);
-        if (!m_relaying && isCheckedLeave(typedList, leave) && !checkListCell(row, col))
-            giveFocusBack(typedList, leave);
     }
     if (event->type() == QEvent::KeyPress && tabIntoHiddenRow(row, col, static_cast<QKeyEvent*>(event)))
         return true;

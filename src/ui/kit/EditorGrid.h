@@ -9,15 +9,16 @@
 #include <functional>
 
 #include "kit/EditorKit.h"
-#include "kit/TypedList.h"
 #include <vector>
 
+class cCarCollection;
 class QComboBox;
 class QFocusEvent;
 class QKeyEvent;
 class QLabel;
 class QScrollBar;
 class QWheelEvent;
+class TypedEntryBox;
 
 // The editing grid of the editors: rows of cells under column headers, seven rows in view.
 //
@@ -57,13 +58,22 @@ public:
         int left = 0;        // twips from the grid's left edge
         int width = 735;     // twips
         QString defaultText; // row 0's design text and an appended row's text; a Label's caption
-        // Runs when a cell of the column loses the focus while the window is visible; false refuses the
-        // entry and gives the cell the focus back with its text selected (the check shows the message
-        // and may empty the cell). checkNumberText(grid.cell(row, col), rule) fits here. A list cell
-        // that takes typed text is checked once its text is taken (below), Enter too.
+        // Runs when a Text cell of the column loses the focus while the window is visible; false refuses
+        // the entry and gives the cell the focus back with its text selected (the check shows the
+        // message and may empty the cell). checkNumberText(grid.cell(row, col), rule) fits here.
         Check check;
         Qt::Alignment alignment = Qt::AlignLeft;
+        // Set for a List or RowList column whose lists take typed text as well as a choice
+        // (TypedEntryBox, with these entries and the list's owner for its refusal): a text that names
+        // an entry puts it into the cell (its text and number), one that names none stays as typed
+        // with the number 0, refused on leaving and by Enter.
+        const cCarCollection* typedEntries = nullptr;
+        QString typedListOf;
     };
+
+    // A List or RowList column whose lists take the entries typed as well as chosen.
+    static Column typedColumn(QString header, Kind kind, int left, int width, const cCarCollection& entries,
+                              QString listOf);
 
     enum class ScrollPolicy {
         AtBottom,   // Enter scrolls only from the bottom slot of the window
@@ -89,14 +99,10 @@ public:
     std::function<QStringList(const EditorGrid& grid, int lastRow)> newRowTexts;
     // Whether a List cell may show the floating list now (e.g. only once a league is chosen).
     std::function<bool(int row, int col)> listAllowed;
-    // The lists of List and RowList cells take typed text as well as a choice (TypedList.h): a text
-    // the named function finds an item for puts that item into the cell (its text and number); one
-    // it finds none for stays in the cell as typed, with the number 0.
-    void setTypedItems(NamedItem named);
-    // Takes the text typed into the list of a List or RowList cell as leaving it would (a save reads
-    // the cells while the focus may still be in one). False when the cell holds a text that names no
-    // item; a blank cell, or one with an item, passes.
-    bool takeTypedText(int row, int col);
+    // Takes the text typed into the list of a typed column's cell as leaving it would (a save reads
+    // the cells while the focus may still be in one). A cell whose text names no entry is refused in a
+    // box and gets the focus (false); a blank cell, or one with an entry, passes.
+    bool checkTypedCell(int row, int col);
 
     // ---- rows ----
     // Replaces every row: row 0 takes rows[0] (the default texts when rows is empty), rows 1.. are
@@ -168,13 +174,10 @@ private:
     void floatOver(int row, int col);
     // The floating list's text, resolved to an item where it names one, into the cell it covers.
     void takeFloatText();
-    // The floating list leaves its cell: the text is taken, the list hidden; a leave of the focus
-    // (event) runs the column's check.
-    void copyBack(const QFocusEvent* leave = nullptr);
-    // A RowList cell's typed text resolved to the item it names, or kept with no item chosen.
-    void takeRowListText(QComboBox* combo);
-    // The column's check of a cell whose list has taken its text; true without a check.
-    bool checkListCell(int row, int col);
+    // The floating list leaves its cell: the text is taken, the list hidden.
+    void copyBack();
+    // The floating list when it takes typed text; nullptr otherwise.
+    TypedEntryBox* typedFloat() const;
     bool locate(QObject* widget, int* row, int* col) const;
     void scrollByWheel(QWheelEvent* event);
     int firstFocusColumn() const;
@@ -201,7 +204,6 @@ private:
     QLabel* m_hint = nullptr;
     bool m_hintAlways = false;
     QElapsedTimer m_lastSearchKey; // the last key typed into the closed floating list
-    NamedItem m_named;
     int m_floatRow = -1;
     int m_floatCol = -1;
     // Where the columns stand in pixels: their design places, widened for their headers.

@@ -38,7 +38,8 @@
 using namespace racewindow;
 
 frmRace::frmRace(QWidget* parent)
-    : EditorDialog(parent), cmdOK(okButton()), cmdCancel(cancelButton()), cmdApply(applyButton()) {
+    : EditorDialog(parent), m_cars(std::make_unique<cCarCollection>()), cmdOK(okButton()), cmdCancel(cancelButton()),
+      cmdApply(applyButton()) {
     setObjectName(QStringLiteral("frmRace"));
     setAfterSaveQuestionYes(AfterSaveQuestionYes::CloseWhenSaved);
     setWindowTitle(QStringLiteral("Race"));
@@ -167,7 +168,7 @@ void frmRace::showWith(cRaces& race) {
 void frmRace::loadWith(cRaces& race) {
     m_race = &race;
     m_raceChanged = m_resultsChanged = m_headToHeadChanged = m_resultsLoaded = m_statusLoading = false;
-    m_cars = std::make_unique<cCarCollection>();
+    m_cars->clear();
     m_cars->load(race.raceTypeNmbr(), race.carTypeNmbr());
     Frame1->setEnabled(false);
     // Pairings are kept per league through their own grid, but the tab stays switched off here.
@@ -271,7 +272,7 @@ QString frmRace::storedRaceChangeRefusal(RaceField field) const {
 // chosen from the old list would store results under another series' cars. The race has no
 // stored results here, so the grid is built afresh when the Results tab is next entered.
 void frmRace::carListChanged() {
-    m_cars = std::make_unique<cCarCollection>();
+    m_cars->clear();
     m_cars->load(m_race->raceTypeNmbr(), m_race->carTypeNmbr());
     m_resultsLoaded = false;
     if (SSTab1->currentIndex() == TabResults)
@@ -481,8 +482,13 @@ bool frmRace::saveRace() {
     return m_race->CommitChanges();
 }
 
+bool frmRace::takeTypedCar() {
+    const int row = resultsGrid->floatingRow();
+    return row < 0 || resultsGrid->checkTypedCell(row, ColCar);
+}
+
 bool frmRace::saveChanges() {
-    if (!checkFocusedBox(this))
+    if (!checkFocusedBox(this) || !takeTypedCar())
         return false;
     if (m_raceChanged && !saveRace())
         return false;
@@ -498,7 +504,7 @@ bool frmRace::saveChanges() {
 // ---- buttons ----
 
 void frmRace::okClicked() {
-    if (cmdApply->isEnabled() && !saveChanges())
+    if (!takeTypedCar() || (cmdApply->isEnabled() && !saveChanges()))
         return;
     accept();
 }
@@ -610,7 +616,7 @@ void frmRace::getResultsClicked() {
     // The list may have brought cars the grid's list does not hold yet; the rebuilt grid must
     // show every imported result's car. A failed import is rebuilt too, so the grid shows what
     // is stored.
-    m_cars = std::make_unique<cCarCollection>();
+    m_cars->clear();
     rebuildAfterResultsCleared();
     if (!imported) {
         failed();
@@ -623,7 +629,7 @@ void frmRace::getResultsClicked() {
 
 void frmRace::addNewCarClicked() {
     emit newCarRequested();
-    m_cars = std::make_unique<cCarCollection>();
+    m_cars->clear();
     m_cars->load(m_race->raceTypeNmbr(), m_race->carTypeNmbr());
     loadRaceCarCombo();
 }

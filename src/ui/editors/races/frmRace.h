@@ -83,6 +83,10 @@ private:
     bool saveRace();
     bool saveResults();
     bool saveChanges();
+    // A car still being typed into the results grid is taken as leaving its cell would: it is a change
+    // of the results to save, and a text that names no car is refused (false). An access key presses
+    // its button without taking the focus from the car.
+    bool takeTypedCar();
 
     // The hourglass and the progress bar while races are posted; off resets them and the status text.
     void showPostingProgress(bool on);
@@ -99,8 +103,6 @@ private:
     void loadResultsGrid();
     void markResultsChanged();
     void carChosen(int row);
-    // Refuses, in a box, a car cell whose text names no car or driver of the race; true otherwise.
-    bool carCellNamesAnEntry(int row);
 
     // Head-to-head grid.
     void loadTeamCombo(int leagueNmbr);
@@ -109,6 +111,8 @@ private:
     bool saveHeadToHead();
 
     cRaces* m_race = nullptr;
+    // The entries the results grid offers: its car list keeps a reference to them, so they are loaded
+    // again, never replaced.
     std::unique_ptr<cCarCollection> m_cars;
     bool m_raceChanged = false;
     bool m_resultsChanged = false;

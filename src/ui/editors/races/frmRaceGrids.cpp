@@ -64,8 +64,9 @@ void frmRace::buildResultsTab(QWidget* tab) {
     resultsGrid = new EditorGrid(
         {
             {QStringLiteral("Place"), Kind::Text, 120, 495, QString(), EditorGrid::numberCheck(place)},
-            {QStringLiteral("Car/Driver"), Kind::List, 720, 2055, QString(),
-             [this](EditorGrid&, int row, int) { return carCellNamesAnEntry(row); }},
+            // A car is typed by what the lists show for it: its number, or a driver's name.
+            EditorGrid::typedColumn(QStringLiteral("Car/Driver"), Kind::List, 720, 2055, *m_cars,
+                                    QStringLiteral("Race")),
             {QStringLiteral("Laps Led"), Kind::Text, 2880, 735, QStringLiteral("0"), EditorGrid::numberCheck(number)},
             {QStringLiteral("Qualified"), Kind::Text, 3720, 735, QStringLiteral("0"), EditorGrid::numberCheck(number)},
             {QStringLiteral("Adjustment"), Kind::Text, 4560, 735, QStringLiteral("0"), EditorGrid::numberCheck(number)},
@@ -86,11 +87,6 @@ void frmRace::buildResultsTab(QWidget* tab) {
                            QStringLiteral("0"),        QStringLiteral("0"), QStringLiteral("0")};
     };
     resultsGrid->floatingList()->setObjectName(QStringLiteral("cmbCarNmbr"));
-    // A car is typed by what the lists show for it: its number, or a driver's name.
-    resultsGrid->setTypedItems([this](const QString& typed) {
-        const cCar* car = m_cars->findByTypedText(typed);
-        return car ? car->carNmbr() : 0;
-    });
     connect(resultsGrid, &EditorGrid::cellChanged, this, &frmRace::markResultsChanged);
     connect(resultsGrid, &EditorGrid::listChosen, this, [this](int row, int) { carChosen(row); });
 
@@ -215,14 +211,6 @@ void frmRace::loadResultsGrid() {
     }
 }
 
-bool frmRace::carCellNamesAnEntry(int row) {
-    const QString text = resultsGrid->text(row, ColCar).trimmed();
-    if (text.isEmpty() || resultsGrid->number(row, ColCar) != 0)
-        return true;
-    showValidation(QStringLiteral("Car ") + text + QStringLiteral(" is not on the list for this Race"));
-    return false;
-}
-
 void frmRace::carChosen(int row) {
     const QString text = resultsGrid->text(row, ColCar);
     // A text that names no car is refused as such, not as a car used twice.
@@ -246,11 +234,8 @@ bool frmRace::saveResults() {
     for (int row = 0; row < resultsGrid->rowCount(); ++row) {
         // A car still being typed is taken as leaving its cell would; a row is never stored under a
         // car its text does not name, nor dropped for one it names no car by.
-        if (!resultsGrid->takeTypedText(row, ColCar)) {
-            carCellNamesAnEntry(row);
-            resultsGrid->focusCell(row, ColCar);
+        if (!resultsGrid->checkTypedCell(row, ColCar))
             return false;
-        }
         if (resultsGrid->text(row, ColPlace).trimmed().isEmpty() || resultsGrid->text(row, ColCar).trimmed().isEmpty())
             continue;
         // A cell still being typed in has not had its check yet.

@@ -6,7 +6,7 @@
 #include "editors/teams/FocusOutCheck.h"
 #include "editors/teams/LeagueSalaryList.h"
 #include "kit/SortByValue.h"
-#include "kit/TypedList.h"
+#include "kit/TypedEntryBox.h"
 #include "kit/frmDate.h"
 #include "platform/Clock.h"
 #include "rules/PickRules.h"
@@ -58,11 +58,9 @@ frmTeamCar::frmTeamCar(QWidget* parent) : EditorDialog(parent) {
     bold.setBold(true);
     Label2->setFont(bold);
 
-    cmbCarTxt = new QComboBox(page);
-    cmbCarTxt->setObjectName(QStringLiteral("cmbCarTxt"));
     // A car is typed by what the lists show for it: its number, or a driver's name.
-    makeTypedList(cmbCarTxt);
-    installTypedListCheck(cmbCarTxt, [this] { return carTextNamesAnEntry(); });
+    cmbCarTxt = new TypedEntryBox(m_cars, QStringLiteral("Team"), page);
+    cmbCarTxt->setObjectName(QStringLiteral("cmbCarTxt"));
     txtEfctvDt = makeBox("txtEfctvDt", page);
     cmdEfctvDate = makeButton(QStringLiteral(". . ."), "cmdEfctvDate", page);
     txtTermDt = makeBox("txtTermDt", page);
@@ -196,34 +194,16 @@ void frmTeamCar::fillWith(cTeamCar& pick, Currency teamSalary) {
     m_checks->acceptPresentTexts();
 }
 
-bool frmTeamCar::carTextNamesAnEntry() {
-    const QString typed = cmbCarTxt->currentText().trimmed();
-    const int index = typedIndex(cmbCarTxt, [this](const QString& text) {
-        const cCar* car = m_cars.findByTypedText(text);
-        return car ? car->carNmbr() : 0;
-    });
-    if (index >= 0) {
-        cmbCarTxt->setCurrentIndex(index);
-        cmbCarTxt->setEditText(cmbCarTxt->itemText(index)); // as the list shows it
-        return true;
-    }
-    if (typed.isEmpty())
-        return true;
-    // The text stays as typed, with no car chosen behind it.
-    cmbCarTxt->setCurrentIndex(-1);
-    cmbCarTxt->setEditText(typed);
-    m_pick->setCarNmbr(0);
-    m_group = std::make_unique<cGroup>();
-    txtSalary->clear();
-    txtSalary->setProperty("amount", QVariant::fromValue<qint64>(0));
-    txtGroup->clear();
-    showValidation(QStringLiteral("Car/Driver ") + typed + QStringLiteral(" is not on the list for this Team."));
-    return false;
-}
-
 void frmTeamCar::carChosen(int index) {
-    if (index < 0)
+    if (index < 0) {
+        // A text that names no car: no car is chosen behind it, and nothing of the one before shows.
+        m_pick->setCarNmbr(0);
+        m_group = std::make_unique<cGroup>();
+        txtSalary->clear();
+        txtSalary->setProperty("amount", QVariant::fromValue<qint64>(0));
+        txtGroup->clear();
         return;
+    }
     const int carNmbr = cmbCarTxt->itemData(index).toInt();
     m_pick->setCarNmbr(carNmbr);
     cCar car;
@@ -288,7 +268,7 @@ bool frmTeamCar::applyChanges() {
     }
     // A car still being typed is taken as leaving the box would: a text that names no car stops
     // the store, and one that names a car stores that car.
-    if (!carTextNamesAnEntry()) {
+    if (!cmbCarTxt->check()) {
         focusWithoutLeaveChecks(cmbCarTxt);
         cmbCarTxt->lineEdit()->selectAll();
         return false;
@@ -333,7 +313,11 @@ bool frmTeamCar::applyChanges() {
     m_ownSalary = Currency();
     m_ownGroupSlot = false;
     m_group = std::make_unique<cGroup>();
-    cmbCarTxt->setCurrentIndex(-1);
+    {
+        // The pick keeps the car it was stored with, for the team window to show it.
+        const QSignalBlocker quiet(cmbCarTxt);
+        cmbCarTxt->setCurrentIndex(-1);
+    }
     txtEfctvDt->clear();
     txtGroup->clear();
     txtTermDt->clear();
@@ -396,7 +380,7 @@ void frmTeamCar::okClicked() {
         return;
     // A car typed and not yet taken (Enter presses OK from the box) is taken first, so that OK
     // stores the car it names, or refuses a text that names none instead of closing without a word.
-    if (cmbCarTxt->isEnabled() && !carTextNamesAnEntry()) {
+    if (cmbCarTxt->isEnabled() && !cmbCarTxt->check()) {
         focusWithoutLeaveChecks(cmbCarTxt);
         cmbCarTxt->lineEdit()->selectAll();
         return;

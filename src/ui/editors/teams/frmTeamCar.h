@@ -11,7 +11,7 @@
 #include <memory>
 
 class FocusOutCheck;
-class QComboBox;
+class TypedEntryBox;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -42,9 +42,6 @@ protected:
 
 private:
     void carChosen(int index);
-    // Takes the car typed into the box: the car its text names is chosen; a text that names none
-    // stays with no car chosen and is refused in a box (false). A blank box passes.
-    bool carTextNamesAnEntry();
     bool checkEfctvDt();
     bool checkTermDt();
     void pickDate(QLineEdit* box);
@@ -52,7 +49,7 @@ private:
     bool storePick();
 
     QTabWidget* SSTab1;
-    QComboBox* cmbCarTxt;
+    TypedEntryBox* cmbCarTxt;
     QLineEdit* txtEfctvDt;
     QPushButton* cmdEfctvDate;
     QLineEdit* txtTermDt;

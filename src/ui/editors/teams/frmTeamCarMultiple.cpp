@@ -9,7 +9,6 @@
 #include "rules/PickRules.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -28,8 +27,8 @@ frmTeamCarMultiple::frmTeamCarMultiple(QWidget* parent) : EditorDialog(parent) {
 
     using Kind = EditorGrid::Kind;
     QList<EditorGrid::Column> columns = {
-        {QStringLiteral("Car/Driver"), Kind::RowList, 120, 1455, QString(),
-         [this](EditorGrid&, int row, int) { return carCellNamesAnEntry(row); }},
+        // A car is typed by what the lists show for it: its number, or a driver's name.
+        EditorGrid::typedColumn(QStringLiteral("Car/Driver"), Kind::RowList, 120, 1455, m_cars, QStringLiteral("Team")),
         {QStringLiteral("Effective Date"), Kind::Text, 1680, 1335, QString(),
          [this](EditorGrid&, int row, int) { return checkEfctvDt(row); }},
         {QStringLiteral("Termination Date"), Kind::Text, 3120, 1335, QString(),
@@ -42,11 +41,6 @@ frmTeamCarMultiple::frmTeamCarMultiple(QWidget* parent) : EditorDialog(parent) {
     m_grid->setObjectName(QStringLiteral("grdTeamCars"));
     m_grid->setGeometryTwips(360, 380, 60);
     m_grid->setHint(QStringLiteral("Hit enter to add row"), true);
-    // A car is typed by what the lists show for it: its number, or a driver's name.
-    m_grid->setTypedItems([this](const QString& typed) {
-        const cCar* car = m_cars.findByTypedText(typed);
-        return car ? car->carNmbr() : 0;
-    });
     for (int row = 1; row < 7; ++row)
         m_grid->appendRow();
 
@@ -123,14 +117,6 @@ void frmTeamCarMultiple::showPendingSalaries() {
         showLeagueRowPending(lvwLeagues, i, pending);
 }
 
-bool frmTeamCarMultiple::carCellNamesAnEntry(int row) {
-    const QString text = m_grid->text(row, CarColumn).trimmed();
-    if (text.isEmpty() || m_grid->number(row, CarColumn) >= 1)
-        return true;
-    showValidation(QStringLiteral("Car/Driver ") + text + QStringLiteral(" is not on the list for this Team."));
-    return false;
-}
-
 bool frmTeamCarMultiple::checkEfctvDt(int row) {
     QDate date;
     if (!checkDateText(box(row, EfctvDtColumn), &date))
@@ -179,15 +165,9 @@ bool frmTeamCarMultiple::checkFocusedCell() {
 bool frmTeamCarMultiple::addTeamCars() {
     // A car still being typed is taken as leaving its cell would; a row is never stored under a car
     // its text does not name, nor left out for one it names no car by.
-    for (int row = 0; row < m_grid->rowCount(); ++row) {
-        if (!m_grid->takeTypedText(row, CarColumn)) {
-            carCellNamesAnEntry(row);
-            m_grid->focusCell(row, CarColumn);
-            if (auto* list = qobject_cast<QComboBox*>(m_grid->cell(row, CarColumn)); list && list->lineEdit())
-                list->lineEdit()->selectAll();
+    for (int row = 0; row < m_grid->rowCount(); ++row)
+        if (!m_grid->checkTypedCell(row, CarColumn))
             return false;
-        }
-    }
     Currency total;
     for (int row = 0; row < m_grid->rowCount(); ++row) {
         const int carNmbr = m_grid->number(row, CarColumn);

@@ -36,8 +36,6 @@ protected:
 
 private:
     void carChosen(int row);
-    // Refuses, in a box, a car cell whose text names no car or driver of the team's list.
-    bool carCellNamesAnEntry(int row);
     // The leagues' available salaries less the salaries of the rows not yet stored.
     void showPendingSalaries();
     bool checkEfctvDt(int row);
