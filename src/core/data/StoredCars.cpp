@@ -112,31 +112,23 @@ bool StoredCars::otherEntry(int raceTypeNmbr, int carTypeNmbr, std::optional<int
 
 void StoredCars::noteStored(int carNmbr, int raceTypeNmbr, int carTypeNmbr, const QString& carTxt,
                             const QString& driverName) {
+    const auto known = m_entries.find(carNmbr);
+    Q_ASSERT(known != m_entries.end()); // asked for before it was stored
+    const std::optional<Entry> was = *known;
     const auto target = m_groups.find(groupKey(raceTypeNmbr, carTypeNmbr));
-    const auto known = m_entries.constFind(carNmbr);
-    if (known != m_entries.constEnd() && *known && (*known)->raceTypeNmbr == raceTypeNmbr &&
-        (*known)->carTypeNmbr == carTypeNmbr) {
-        // An entry stored again as it was, as a series file imported once more has it: nothing moves.
-        if (target == m_groups.end())
-            return;
-        const auto texts = target->textsOf.constFind(carNmbr);
-        if (texts != target->textsOf.constEnd() && texts->first.stored == carTxt && texts->second.stored == driverName)
-            return;
-        target->remove(carNmbr);
-    } else if (known == m_entries.constEnd()) {
-        for (Group& g : m_groups)
-            g.remove(carNmbr);
-    } else if (*known) {
-        const auto old = m_groups.find(groupKey((*known)->raceTypeNmbr, (*known)->carTypeNmbr));
-        if (old != m_groups.end())
+    if (was) {
+        const auto old = m_groups.find(groupKey(was->raceTypeNmbr, was->carTypeNmbr));
+        if (old != m_groups.end()) {
+            // An entry stored again as it was, as a series file imported once more has it: nothing moves.
+            const auto texts = old->textsOf.constFind(carNmbr);
+            if (old == target && texts != old->textsOf.constEnd() && texts->first.stored == carTxt &&
+                texts->second.stored == driverName)
+                return;
             old->remove(carNmbr);
+        }
     }
     // A group not read yet reads the entry from the data file when it is.
     if (target != m_groups.end())
         target->add(carNmbr, carTxt, driverName);
-    if (known == m_entries.constEnd()) {
-        // Not read before: its group is read with it when it is next asked for.
-        return;
-    }
-    m_entries.insert(carNmbr, Entry{raceTypeNmbr, carTypeNmbr, *known ? (*known)->groupNmbr : 0});
+    *known = Entry{raceTypeNmbr, carTypeNmbr, was ? was->groupNmbr : 0};
 }

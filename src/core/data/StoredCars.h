@@ -26,8 +26,8 @@ public:
     bool driverTaken(int raceTypeNmbr, int carTypeNmbr, const QString& name, std::optional<int> exceptNmbr);
     // Whether the race type has an entry of the kind other than the one numbered exceptNmbr.
     bool otherEntry(int raceTypeNmbr, int carTypeNmbr, std::optional<int> exceptNmbr);
-    // The entry is stored now under the number with these values; its group is as it was (a new entry is
-    // stored in group 0).
+    // The entry, asked for (entry) before it was stored, is stored now under the number with these values;
+    // its group is as it was (a new entry is stored in group 0).
     void noteStored(int carNmbr, int raceTypeNmbr, int carTypeNmbr, const QString& carTxt, const QString& driverName);
 
     // A read of the data file failed (its box was shown): an answer given since may be wrong.
