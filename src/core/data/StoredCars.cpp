@@ -2,37 +2,58 @@
 
 #include "data/IDatabase.h"
 
+#include <QVarLengthArray>
+
 namespace {
 
 // Texts are compared here rather than in SQL: the engine folds letter case for ASCII only, and a
 // name typed with a blank around it is still the same name.
-QString compared(const QString& text) {
-    return text.trimmed().toCaseFolded();
+QString compared(QStringView text) {
+    return text.trimmed().toString().toCaseFolded();
 }
 
-size_t hashOf(const QString& compared) {
-    return qHash(compared);
+size_t hashOf(QStringView compared) {
+    return qHash(compared, 0);
+}
+
+// The hash of a text as compared. A text in ASCII, as nearly every label and name is, is folded on the
+// stack, without a string of its own.
+size_t comparedHash(QStringView text) {
+    text = text.trimmed();
+    QVarLengthArray<char16_t, 128> folded;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return hashOf(compared(text));
+        folded.append(c >= u'A' && c <= u'Z' ? char16_t(c.unicode() + 32) : c.unicode());
+    }
+    return hashOf(QStringView(folded.constData(), folded.size()));
+}
+
+size_t comparedHash(QByteArrayView utf8) {
+    QVarLengthArray<char16_t, 128> wide;
+    for (const char c : utf8) {
+        if (uchar(c) >= 0x80)
+            return comparedHash(QString::fromUtf8(utf8));
+        wide.append(char16_t(uchar(c)));
+    }
+    return comparedHash(QStringView(wide.constData(), wide.size()));
 }
 
 } // namespace
 
-void StoredCars::Group::add(int carNmbr, const QString& carTxt, const QString& driverName) {
-    Text label{carTxt, compared(carTxt)};
-    label.hash = hashOf(label.compared);
-    Text driver{driverName, compared(driverName)};
-    driver.hash = hashOf(driver.compared);
-    byLabel.insert(label.hash, carNmbr);
-    byDriver.insert(driver.hash, carNmbr);
-    textsOf.insert(carNmbr, {label, driver});
+void StoredCars::Group::add(int carNmbr, size_t label, size_t driver) {
+    byLabel.insert(label, carNmbr);
+    byDriver.insert(driver, carNmbr);
+    hashesOf.insert(carNmbr, {label, driver});
 }
 
 void StoredCars::Group::remove(int carNmbr) {
-    const auto found = textsOf.constFind(carNmbr);
-    if (found == textsOf.constEnd())
+    const auto found = hashesOf.constFind(carNmbr);
+    if (found == hashesOf.constEnd())
         return;
-    byLabel.remove(found->first.hash, carNmbr);
-    byDriver.remove(found->second.hash, carNmbr);
-    textsOf.erase(found);
+    byLabel.remove(found->first, carNmbr);
+    byDriver.remove(found->second, carNmbr);
+    hashesOf.erase(found);
 }
 
 quint64 StoredCars::groupKey(int raceTypeNmbr, int carTypeNmbr) {
@@ -67,8 +88,7 @@ StoredCars::Group& StoredCars::group(int raceTypeNmbr, int carTypeNmbr) {
     if (!db.forEachRow(QStringLiteral("SELECT car_nmbr, car_txt, driver_name FROM cars"
                                       " WHERE race_type_nmbr = ? AND car_type_nmbr = ?"),
                        {raceTypeNmbr, carTypeNmbr}, [&](const SqlRowView& row) {
-                           loaded.add(int(row.integer(0)), QString::fromUtf8(row.utf8(1)),
-                                      QString::fromUtf8(row.utf8(2)));
+                           loaded.add(int(row.integer(0)), comparedHash(row.utf8(1)), comparedHash(row.utf8(2)));
                        })) {
         // Not kept: the next question reads again.
         m_failed = true;
@@ -79,19 +99,24 @@ StoredCars::Group& StoredCars::group(int raceTypeNmbr, int carTypeNmbr) {
 }
 
 bool StoredCars::takenByOther(const Group& group, bool label, const QString& text, std::optional<int> exceptNmbr) {
-    // The entry's own text as stored is compared as it was when read: an import naming every entry
-    // again folds no text twice.
-    const auto own = exceptNmbr ? group.textsOf.constFind(*exceptNmbr) : group.textsOf.constEnd();
-    const Text* ownText = own == group.textsOf.constEnd() ? nullptr : label ? &own->first : &own->second;
-    const bool asOwn = ownText && ownText->stored == text;
-    const QString wanted = asOwn ? ownText->compared : compared(text);
-    const size_t hash = asOwn ? ownText->hash : hashOf(wanted);
+    const size_t hash = comparedHash(QStringView(text));
     const QMultiHash<size_t, int>& texts = label ? group.byLabel : group.byDriver;
+    QString wanted;
     for (auto it = texts.constFind(hash); it != texts.constEnd() && it.key() == hash; ++it) {
         if (exceptNmbr && it.value() == *exceptNmbr)
             continue;
-        const auto& other = group.textsOf[it.value()];
-        if ((label ? other.first : other.second).compared == wanted)
+        // The same hash: the stored text tells whether it is the same text.
+        IDatabase db;
+        QString stored;
+        if (!db.forEachRow(label ? QStringLiteral("SELECT car_txt FROM cars WHERE car_nmbr = ?")
+                                 : QStringLiteral("SELECT driver_name FROM cars WHERE car_nmbr = ?"),
+                           {it.value()}, [&](const SqlRowView& row) { stored = QString::fromUtf8(row.utf8(0)); })) {
+            m_failed = true;
+            return false;
+        }
+        if (wanted.isNull())
+            wanted = compared(text);
+        if (compared(stored) == wanted)
             return true;
     }
     return false;
@@ -107,7 +132,7 @@ bool StoredCars::driverTaken(int raceTypeNmbr, int carTypeNmbr, const QString& n
 
 bool StoredCars::otherEntry(int raceTypeNmbr, int carTypeNmbr, std::optional<int> exceptNmbr) {
     const Group& g = group(raceTypeNmbr, carTypeNmbr);
-    return g.textsOf.size() > (exceptNmbr && g.textsOf.contains(*exceptNmbr) ? 1 : 0);
+    return g.hashesOf.size() > (exceptNmbr && g.hashesOf.contains(*exceptNmbr) ? 1 : 0);
 }
 
 void StoredCars::noteStored(int carNmbr, int raceTypeNmbr, int carTypeNmbr, const QString& carTxt,
@@ -115,20 +140,19 @@ void StoredCars::noteStored(int carNmbr, int raceTypeNmbr, int carTypeNmbr, cons
     const auto known = m_entries.find(carNmbr);
     Q_ASSERT(known != m_entries.end()); // asked for before it was stored
     const std::optional<Entry> was = *known;
+    *known = Entry{raceTypeNmbr, carTypeNmbr, was ? was->groupNmbr : 0};
     const auto target = m_groups.find(groupKey(raceTypeNmbr, carTypeNmbr));
+    const std::pair<size_t, size_t> hashes{comparedHash(QStringView(carTxt)), comparedHash(QStringView(driverName))};
     if (was) {
         const auto old = m_groups.find(groupKey(was->raceTypeNmbr, was->carTypeNmbr));
         if (old != m_groups.end()) {
             // An entry stored again as it was, as a series file imported once more has it: nothing moves.
-            const auto texts = old->textsOf.constFind(carNmbr);
-            if (old == target && texts != old->textsOf.constEnd() && texts->first.stored == carTxt &&
-                texts->second.stored == driverName)
+            if (old == target && old->hashesOf.contains(carNmbr) && old->hashesOf.value(carNmbr) == hashes)
                 return;
             old->remove(carNmbr);
         }
     }
     // A group not read yet reads the entry from the data file when it is.
     if (target != m_groups.end())
-        target->add(carNmbr, carTxt, driverName);
-    *known = Entry{raceTypeNmbr, carTypeNmbr, was ? was->groupNmbr : 0};
+        target->add(carNmbr, hashes.first, hashes.second);
 }

@@ -4,10 +4,12 @@
 #include <QMultiHash>
 #include <QString>
 #include <optional>
+#include <utility>
 
 // The stored cars/drivers as the car rules judge an entry against them: each entry's race type and
 // kind (car, driver, Top Bonus) by its number, and the labels and driver names the entries of a race
-// type and kind use. Each is read from the data file when first asked for, then kept: whoever stores
+// type and kind use (the texts as the data file has them when a search needs them). Each is read from
+// the data file when first asked for, then kept: whoever stores
 // an entry through the same object tells it (noteStored), so that an import judges each line against
 // the lines before it without reading the tables again. A window asks a new one for each check.
 class StoredCars {
@@ -34,26 +36,22 @@ public:
     bool failed() const { return m_failed; }
 
 private:
-    // The label or the driver name of an entry: as stored, as compared, and the hash it is found by.
-    struct Text {
-        QString stored;
-        QString compared;
-        size_t hash = 0;
-    };
-    // The entries of one race type and kind, with their texts. The texts are found by their hashes: a
-    // search then reads no other entry's text unless it has the same hash (bench/import: the label
-    // checks of the car lines took 6% of the import with the texts as keys, 2% so).
+    // The entries of one race type and kind, found by the hashes of their labels and driver names as
+    // compared; a search reads from the data file only the texts of the entries with the hash it looks
+    // for. Holding the hashes alone, a group costs no text of its own to read or keep (bench/lists: an
+    // import of 2,000 cars into a season of 5,000 spent two fifths of its time reading and dropping
+    // them as texts).
     struct Group {
-        QHash<int, std::pair<Text, Text>> textsOf; // number -> (label, driver name)
         QMultiHash<size_t, int> byLabel;
         QMultiHash<size_t, int> byDriver;
-        void add(int carNmbr, const QString& carTxt, const QString& driverName);
+        QHash<int, std::pair<size_t, size_t>> hashesOf; // number -> (label, driver name)
+        void add(int carNmbr, size_t label, size_t driver);
         void remove(int carNmbr);
     };
     static quint64 groupKey(int raceTypeNmbr, int carTypeNmbr);
     Group& group(int raceTypeNmbr, int carTypeNmbr);
     // Whether an entry of the group other than exceptNmbr has the text, as its label or its driver name.
-    static bool takenByOther(const Group& group, bool label, const QString& text, std::optional<int> exceptNmbr);
+    bool takenByOther(const Group& group, bool label, const QString& text, std::optional<int> exceptNmbr);
 
     QHash<int, std::optional<Entry>> m_entries;
     QHash<quint64, Group> m_groups;
