@@ -253,24 +253,23 @@ private slots:
             {2, "1.5", "Laps Led \"1.5\" is not a whole number from 0 to 32767.", "6"},
             {4, "0.5", "Adjustment \"0.5\" is not a whole number from -32768 to 32767.", "-2"},
         };
+        // Types over the cell's text, as the focus has it, and leaves it by Tab.
+        const auto typeAndLeave = [this](QLineEdit* box, const char* text) {
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box, kWindowWait);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QLatin1String(text));
+            ui().clear();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            settle();
+        };
         for (const auto& c : cases) {
             QLineEdit* box = cell(grid(), 0, c.col);
             QTest::mouseClick(box, Qt::LeftButton);
-            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box, kWindowWait);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(QApplication::focusWidget(), QLatin1String(c.typed));
-            ui().clear();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            settle();
+            typeAndLeave(box, c.typed);
             QCOMPARE(ui().boxes.size(), 1);
             QCOMPARE(ui().lastBoxText(), QLatin1String(c.words));
             QCOMPARE(box->text(), QLatin1String(c.typed));
-            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box, kWindowWait);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(QApplication::focusWidget(), QLatin1String(c.mended));
-            ui().clear();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            settle();
+            typeAndLeave(box, c.mended);
             QCOMPARE(ui().boxes.size(), 0);
         }
         QCOMPARE(count("SELECT laps_led FROM results WHERE race_nmbr = 1 AND car_nmbr = 1"), 10);
