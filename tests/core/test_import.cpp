@@ -264,9 +264,9 @@ TEST(Import, ResultsImportedAsTheyWereKeepThePostings) {
         // A result further down keeps the stored adjustment, so the file's does not count.
         {"11;40;1;1;\"Good\";;;;\"Ann\"\r\n13;1;7;6;2;1;1;0;9\r\n", true},
         {"11;40;1;1;\"Good\";;;;\"Ann\"\r\n13;1;7;6;2;1;1;1;-4\r\n", false},
-        {"13;1;7;5;1;2;0;6;0\r\n13;1;7;6;2;1;1;0;-4\r\n", false},  // laps led
-        {"13;1;7;5;1;2;0;5;0\r\n13;1;7;6;2;1;1;0;-3\r\n", false},  // the replaced row's adjustment
-        {"13;1;7;5;1;2;0;5;0\r\n", false},                         // car 6 left out
+        {"13;1;7;5;1;2;0;6;0\r\n13;1;7;6;2;1;1;0;-4\r\n", false}, // laps led
+        {"13;1;7;5;1;2;0;5;0\r\n13;1;7;6;2;1;1;0;-3\r\n", false}, // the replaced row's adjustment
+        {"13;1;7;5;1;2;0;5;0\r\n", false},                        // car 6 left out
         {"13;1;7;5;1;2;0;5;0\r\n13;1;7;6;2;1;1;0;-4\r\n13;1;7;12;3;3;0;0;0\r\n", false}, // car 12 added
     };
     for (const Case& c : cases) {

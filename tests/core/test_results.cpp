@@ -322,5 +322,6 @@ TEST(Results, AResultsNumbersAreWholeNumbersItsColumnsKeep) {
          "Place \"1234567890123456789012345678901234567...\" is not a whole number from 0 to 32767."},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(resultNumberRefusal(c.which, c.value, QString::fromLatin1(c.shown)), QLatin1String(c.refusal)) << c.shown;
+        EXPECT_EQ(resultNumberRefusal(c.which, c.value, QString::fromLatin1(c.shown)), QLatin1String(c.refusal))
+            << c.shown;
 }

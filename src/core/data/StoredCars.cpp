@@ -41,19 +41,17 @@ size_t comparedHash(QByteArrayView utf8) {
 
 } // namespace
 
-void StoredCars::Group::add(int carNmbr, size_t label, size_t driver) {
-    byLabel.insert(label, carNmbr);
-    byDriver.insert(driver, carNmbr);
-    hashesOf.insert(carNmbr, {label, driver});
+void StoredCars::Texts::add(int carNmbr, size_t hash) {
+    byHash.insert(hash, carNmbr);
+    hashOf.insert(carNmbr, hash);
 }
 
-void StoredCars::Group::remove(int carNmbr) {
-    const auto found = hashesOf.constFind(carNmbr);
-    if (found == hashesOf.constEnd())
+void StoredCars::Texts::remove(int carNmbr) {
+    const auto found = hashOf.constFind(carNmbr);
+    if (found == hashOf.constEnd())
         return;
-    byLabel.remove(found->first, carNmbr);
-    byDriver.remove(found->second, carNmbr);
-    hashesOf.erase(found);
+    byHash.remove(*found, carNmbr);
+    hashOf.erase(found);
 }
 
 quint64 StoredCars::groupKey(int raceTypeNmbr, int carTypeNmbr) {
@@ -78,61 +76,65 @@ std::optional<StoredCars::Entry> StoredCars::entry(int carNmbr) {
     return *known;
 }
 
-StoredCars::Group& StoredCars::group(int raceTypeNmbr, int carTypeNmbr) {
+StoredCars::Texts& StoredCars::texts(int raceTypeNmbr, int carTypeNmbr, Column column) {
+    QHash<quint64, Texts>& all = column == Column::Label ? m_labels : m_drivers;
     const quint64 key = groupKey(raceTypeNmbr, carTypeNmbr);
-    auto found = m_groups.find(key);
-    if (found != m_groups.end())
+    auto found = all.find(key);
+    if (found != all.end())
         return *found;
-    Group loaded;
+    Texts loaded;
     IDatabase db;
-    if (!db.forEachRow(QStringLiteral("SELECT car_nmbr, car_txt, driver_name FROM cars"
-                                      " WHERE race_type_nmbr = ? AND car_type_nmbr = ?"),
-                       {raceTypeNmbr, carTypeNmbr}, [&](const SqlRowView& row) {
-                           loaded.add(int(row.integer(0)), comparedHash(row.utf8(1)), comparedHash(row.utf8(2)));
-                       })) {
+    if (!db.forEachRow(
+            column == Column::Label
+                ? QStringLiteral("SELECT car_nmbr, car_txt FROM cars WHERE race_type_nmbr = ? AND car_type_nmbr = ?")
+                : QStringLiteral(
+                      "SELECT car_nmbr, driver_name FROM cars WHERE race_type_nmbr = ? AND car_type_nmbr = ?"),
+            {raceTypeNmbr, carTypeNmbr},
+            [&](const SqlRowView& row) { loaded.add(int(row.integer(0)), comparedHash(row.utf8(1))); })) {
         // Not kept: the next question reads again.
         m_failed = true;
-        m_unread = Group();
+        m_unread = Texts();
         return m_unread;
     }
-    return *m_groups.insert(key, std::move(loaded));
+    return *all.insert(key, std::move(loaded));
 }
 
-bool StoredCars::takenByOther(const Group& group, bool label, const QString& text, std::optional<int> exceptNmbr) {
+bool StoredCars::takenByOther(int raceTypeNmbr, int carTypeNmbr, Column column, const QString& text,
+                              std::optional<int> exceptNmbr) {
+    const Texts& stored = texts(raceTypeNmbr, carTypeNmbr, column);
     const size_t hash = comparedHash(QStringView(text));
-    const QMultiHash<size_t, int>& texts = label ? group.byLabel : group.byDriver;
     QString wanted;
-    for (auto it = texts.constFind(hash); it != texts.constEnd() && it.key() == hash; ++it) {
+    for (auto it = stored.byHash.constFind(hash); it != stored.byHash.constEnd() && it.key() == hash; ++it) {
         if (exceptNmbr && it.value() == *exceptNmbr)
             continue;
         // The same hash: the stored text tells whether it is the same text.
         IDatabase db;
-        QString stored;
-        if (!db.forEachRow(label ? QStringLiteral("SELECT car_txt FROM cars WHERE car_nmbr = ?")
-                                 : QStringLiteral("SELECT driver_name FROM cars WHERE car_nmbr = ?"),
-                           {it.value()}, [&](const SqlRowView& row) { stored = QString::fromUtf8(row.utf8(0)); })) {
+        QString other;
+        if (!db.forEachRow(column == Column::Label ? QStringLiteral("SELECT car_txt FROM cars WHERE car_nmbr = ?")
+                                                   : QStringLiteral("SELECT driver_name FROM cars WHERE car_nmbr = ?"),
+                           {it.value()}, [&](const SqlRowView& row) { other = QString::fromUtf8(row.utf8(0)); })) {
             m_failed = true;
             return false;
         }
         if (wanted.isNull())
             wanted = compared(text);
-        if (compared(stored) == wanted)
+        if (compared(other) == wanted)
             return true;
     }
     return false;
 }
 
 bool StoredCars::labelTaken(int raceTypeNmbr, int carTypeNmbr, const QString& label, std::optional<int> exceptNmbr) {
-    return takenByOther(group(raceTypeNmbr, carTypeNmbr), true, label, exceptNmbr);
+    return takenByOther(raceTypeNmbr, carTypeNmbr, Column::Label, label, exceptNmbr);
 }
 
 bool StoredCars::driverTaken(int raceTypeNmbr, int carTypeNmbr, const QString& name, std::optional<int> exceptNmbr) {
-    return takenByOther(group(raceTypeNmbr, carTypeNmbr), false, name, exceptNmbr);
+    return takenByOther(raceTypeNmbr, carTypeNmbr, Column::Driver, name, exceptNmbr);
 }
 
 bool StoredCars::otherEntry(int raceTypeNmbr, int carTypeNmbr, std::optional<int> exceptNmbr) {
-    const Group& g = group(raceTypeNmbr, carTypeNmbr);
-    return g.hashesOf.size() > (exceptNmbr && g.hashesOf.contains(*exceptNmbr) ? 1 : 0);
+    const Texts& labels = texts(raceTypeNmbr, carTypeNmbr, Column::Label);
+    return labels.hashOf.size() > (exceptNmbr && labels.hashOf.contains(*exceptNmbr) ? 1 : 0);
 }
 
 void StoredCars::noteStored(int carNmbr, int raceTypeNmbr, int carTypeNmbr, const QString& carTxt,
@@ -141,18 +143,22 @@ void StoredCars::noteStored(int carNmbr, int raceTypeNmbr, int carTypeNmbr, cons
     Q_ASSERT(known != m_entries.end()); // asked for before it was stored
     const std::optional<Entry> was = *known;
     *known = Entry{raceTypeNmbr, carTypeNmbr, was ? was->groupNmbr : 0};
-    const auto target = m_groups.find(groupKey(raceTypeNmbr, carTypeNmbr));
-    const std::pair<size_t, size_t> hashes{comparedHash(QStringView(carTxt)), comparedHash(QStringView(driverName))};
-    if (was) {
-        const auto old = m_groups.find(groupKey(was->raceTypeNmbr, was->carTypeNmbr));
-        if (old != m_groups.end()) {
-            // An entry stored again as it was, as a series file imported once more has it: nothing moves.
-            if (old == target && old->hashesOf.contains(carNmbr) && old->hashesOf.value(carNmbr) == hashes)
-                return;
-            old->remove(carNmbr);
+    const quint64 target = groupKey(raceTypeNmbr, carTypeNmbr);
+    const auto note = [&](QHash<quint64, Texts>& all, const QString& text) {
+        const size_t hash = comparedHash(QStringView(text));
+        if (was) {
+            const auto old = all.find(groupKey(was->raceTypeNmbr, was->carTypeNmbr));
+            if (old != all.end()) {
+                // Stored again as it was, as a series file imported once more has it: nothing moves.
+                if (old.key() == target && old->hashOf.contains(carNmbr) && old->hashOf.value(carNmbr) == hash)
+                    return;
+                old->remove(carNmbr);
+            }
         }
-    }
-    // A group not read yet reads the entry from the data file when it is.
-    if (target != m_groups.end())
-        target->add(carNmbr, hashes.first, hashes.second);
+        // Texts not read yet read the entry from the data file when they are.
+        if (const auto texts = all.find(target); texts != all.end())
+            texts->add(carNmbr, hash);
+    };
+    note(m_labels, carTxt);
+    note(m_drivers, driverName);
 }

@@ -36,25 +36,27 @@ public:
     bool failed() const { return m_failed; }
 
 private:
-    // The entries of one race type and kind, found by the hashes of their labels and driver names as
-    // compared; a search reads from the data file only the texts of the entries with the hash it looks
-    // for. Holding the hashes alone, a group costs no text of its own to read or keep (bench/lists: an
-    // import of 2,000 cars into a season of 5,000 spent two fifths of its time reading and dropping
-    // them as texts).
-    struct Group {
-        QMultiHash<size_t, int> byLabel;
-        QMultiHash<size_t, int> byDriver;
-        QHash<int, std::pair<size_t, size_t>> hashesOf; // number -> (label, driver name)
-        void add(int carNmbr, size_t label, size_t driver);
+    // One text (the label or the driver name) of the entries of one race type and kind, found by the
+    // hash of the text as compared, and read when a search first asks for that text: a search reads
+    // from the data file only the texts of the entries with the hash it looks for. Holding the hashes
+    // alone costs no text to read or keep (bench/lists: an import of 2,000 cars into a season of 5,000
+    // spent two fifths of its time reading and dropping the labels and names as texts).
+    struct Texts {
+        QMultiHash<size_t, int> byHash;
+        QHash<int, size_t> hashOf;
+        void add(int carNmbr, size_t hash);
         void remove(int carNmbr);
     };
+    enum class Column { Label, Driver };
     static quint64 groupKey(int raceTypeNmbr, int carTypeNmbr);
-    Group& group(int raceTypeNmbr, int carTypeNmbr);
-    // Whether an entry of the group other than exceptNmbr has the text, as its label or its driver name.
-    bool takenByOther(const Group& group, bool label, const QString& text, std::optional<int> exceptNmbr);
+    Texts& texts(int raceTypeNmbr, int carTypeNmbr, Column column);
+    // Whether an entry of the race type and kind other than exceptNmbr has the text in the column.
+    bool takenByOther(int raceTypeNmbr, int carTypeNmbr, Column column, const QString& text,
+                      std::optional<int> exceptNmbr);
 
     QHash<int, std::optional<Entry>> m_entries;
-    QHash<quint64, Group> m_groups;
-    Group m_unread; // what a group that could not be read holds
+    QHash<quint64, Texts> m_labels;
+    QHash<quint64, Texts> m_drivers;
+    Texts m_unread; // what texts that could not be read hold
     bool m_failed = false;
 };

@@ -159,8 +159,9 @@ bool RecordReader::date(int i, QDate* out, bool optional) {
     *out = toDate(m_fields.at(i));
     if (out->isValid() || (optional && dateText(m_fields.at(i)).isEmpty()))
         return true;
-    problem = dateText(m_fields.at(i)).isEmpty() ? QStringLiteral("the %1 is missing.").arg(m_names.at(i))
-                                                 : QStringLiteral("the %1 %2 is not a date.").arg(m_names.at(i), shown(i));
+    problem = dateText(m_fields.at(i)).isEmpty()
+                  ? QStringLiteral("the %1 is missing.").arg(m_names.at(i))
+                  : QStringLiteral("the %1 %2 is not a date.").arg(m_names.at(i), shown(i));
     return false;
 }
 

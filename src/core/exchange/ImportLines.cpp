@@ -394,7 +394,6 @@ LineOutcome importRecord(int type, RecordReader& record, ImportRun& run) {
     }
 }
 
-
 bool finishReplacedResults(ImportRun& run) {
     if (!run.replacedPosted)
         return true;

@@ -153,6 +153,7 @@ QString cResultsCollection::validateData() const {
         }
     }
     for (const PlaceClash& clash : placeClashes(placedCars))
-        message += QStringLiteral(" Place ") + QString::number(clash.place) + QStringLiteral(" exists more than once.\r\n");
+        message +=
+            QStringLiteral(" Place ") + QString::number(clash.place) + QStringLiteral(" exists more than once.\r\n");
     return message;
 }
