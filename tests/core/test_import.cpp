@@ -251,6 +251,47 @@ TEST(Import, OnlyAFirstLineThatIsAResultReplacesResults) {
     EXPECT_EQ(data.ui().boxes[1].text, laterRaceUnposted);
 }
 
+// A posted race whose results come out of the file as they were keeps its posting, and so does the later
+// race that carried its totals from it; a result changed, added or left out takes both away, as before.
+TEST(Import, ResultsImportedAsTheyWereKeepThePostings) {
+    struct Case {
+        const char* file;
+        bool kept;
+    };
+    const Case cases[] = {
+        // A results file giving race 7 exactly as it was, in another order.
+        {"13;1;7;6;2;1;1;0;-4\r\n13;1;7;5;1;2;0;5;0\r\n", true},
+        // A result further down keeps the stored adjustment, so the file's does not count.
+        {"11;40;1;1;\"Good\";;;;\"Ann\"\r\n13;1;7;6;2;1;1;0;9\r\n", true},
+        {"11;40;1;1;\"Good\";;;;\"Ann\"\r\n13;1;7;6;2;1;1;1;-4\r\n", false},
+        {"13;1;7;5;1;2;0;6;0\r\n13;1;7;6;2;1;1;0;-4\r\n", false}, // laps led
+        {"13;1;7;5;1;2;0;5;0\r\n13;1;7;6;2;1;1;0;-3\r\n", false}, // the replaced row's adjustment
+        {"13;1;7;5;1;2;0;5;0\r\n", false},                        // car 6 left out
+        {"13;1;7;5;1;2;0;5;0\r\n13;1;7;6;2;1;1;0;-4\r\n13;1;7;12;3;3;0;0;0\r\n", false}, // car 12 added
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TestDataFile data;
+        ASSERT_TRUE(data.ok());
+        addLeague({.nmbr = 1, .name = "League", .shortName = "L1"});
+        addRace({.nmbr = 7, .name = "Race", .track = "Track", .date = "2002-02-17", .status = 1});
+        addRace({.nmbr = 8, .name = "Race Eight", .track = "Track", .date = "2002-02-24", .status = 1});
+        addCars({5, 6, 12});
+        addResult({.car = 5, .race = 7, .place = 1, .qualified = 2, .lapsLed = 5});
+        addResult({.car = 6, .race = 7, .place = 2, .qualified = 1, .fastQual = 1, .adjustment = -4});
+        addResult({.car = 5, .race = 8, .place = 1, .qualified = 1});
+        for (const int race : {7, 8}) {
+            addTeamResult({.race = race, .car = 5, .team = 1, .league = 1});
+            addSummary({.race = race, .team = 1, .league = 1, .points = 40, .place = 1});
+        }
+        ASSERT_TRUE(importFile(writeFile(data, c.file)));
+        const int postings = c.kept ? 2 : 0;
+        EXPECT_EQ(count("SELECT count(*) FROM team_results WHERE race_nmbr IN (7, 8)"), postings);
+        EXPECT_EQ(count("SELECT count(*) FROM team_results_summary WHERE race_nmbr IN (7, 8)"), postings);
+        EXPECT_EQ(data.ui().boxes.size(), c.kept ? 0 : 2);
+    }
+}
+
 TEST(Import, HoldingRecordsKeepPriceAndSalaryOfAnExistingHolding) {
     TestDataFile data;
     ASSERT_TRUE(data.ok());
@@ -322,7 +363,7 @@ TEST(Import, ALineThatCannotBeReadRefusesTheWholeFile) {
         {"11;32;x;6;\"Bad\";;;;", "the car type \"x\" is not a whole number from -32768 to 32767."},
         {"12;9;\"R\";\"T\";2/30/2024;1;1", "the race date \"2/30/2024\" is not a date."},
         {"12;9;\"R\";\"T\";;1;1", "the race date is missing."},
-        {"13;2;7;12;1;3;1;4.5;0", "the laps led \"4.5\" is not a whole number from -32768 to 32767."},
+        {"13;2;7;12;1;3;1;4.5;0", "Laps Led \"4.5\" is not a whole number from 0 to 32767."},
         {"13;2;99;12;1;3;1;4;0", "race 99 does not exist."},
         // The number a car carries on the track is not the number of its entry in the data file.
         {"13;2;7;24;1;3;1;4;0", "car/driver 24 does not exist."},
@@ -351,9 +392,14 @@ TEST(Import, ALineThatCannotBeReadRefusesTheWholeFile) {
         {"12;9;\"R\";\"T\";3/3/2002;1;9", "a race's Score By is 1 (cars) or 2 (drivers), this line has 9."},
         {"12;9;\"R\";\"T\";3/3/2002;1;3", "a race's Score By is 1 (cars) or 2 (drivers), this line has 3."},
         {"13;99;7;12;1;3;1;4;0", "race status 99 does not exist."},
-        {"13;2;7;12;-1;3;1;4;0", "the finishing place \"-1\" is not a whole number from 0 to 32767."},
-        {"13;2;7;12;1;-3;1;4;0", "the qualified \"-3\" is not a whole number from 0 to 32767."},
-        {"13;2;7;12;1;3;1;-4;0", "the laps led \"-4\" is not a whole number from 0 to 32767."},
+        // What a result's numbers may be, as the results grid says it.
+        {"13;2;7;12;-1;3;1;4;0", "Place \"-1\" is not a whole number from 0 to 32767."},
+        {"13;2;7;12;1;-3;1;4;0", "Qualified \"-3\" is not a whole number from 0 to 32767."},
+        {"13;2;7;12;1;3;1;-4;0", "Laps Led \"-4\" is not a whole number from 0 to 32767."},
+        {"13;2;7;12;1;3;1;-32769;0", "Laps Led \"-32769\" is not a whole number from 0 to 32767."},
+        {"13;2;7;12;40000;3;1;4;0", "Place \"40000\" is not a whole number from 0 to 32767."},
+        {"13;2;7;12;1;3;1;4;2.5", "Adjustment \"2.5\" is not a whole number from -32768 to 32767."},
+        {"13;2;7;12;1;3;1;4;-32769", "Adjustment \"-32769\" is not a whole number from -32768 to 32767."},
         // A pick of a team and an entry of its series, ending after it starts. Team 500
         // would be the user's next team.
         {"14;9999;9999;1/1/2026;;100;100", "team 9999 does not exist."},
@@ -409,7 +455,7 @@ TEST(Import, ALineThatCannotBeReadRefusesTheWholeFile) {
     data.ui().clear();
     EXPECT_FALSE(importFile(writeFile(data, "13;2;7;12;1;3;1;40;0\r\n13;2;7;14;2;x;0;0;0\r\n")));
     EXPECT_EQ(snapshot(), before);
-    EXPECT_TRUE(data.ui().lastBoxText().startsWith("Line 2 cannot be imported: the qualified \"x\""));
+    EXPECT_TRUE(data.ui().lastBoxText().startsWith("Line 2 cannot be imported: Qualified \"x\""));
     // A file without line ends is refused once its line runs past any record's length, without
     // being read whole; so is one in UTF-16.
     QByteArray utf16 = "\xFF\xFE";

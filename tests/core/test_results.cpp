@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 namespace {
 
 // Posted rows of the race in two leagues.
@@ -280,4 +283,45 @@ TEST(Results, ValidateDataNamesDuplicateCarsAndPlaces) {
     offered.Add(7, 524, 2, 0, 0, 0, 0);
     EXPECT_EQ(resultsRefusal(offered, 1, 1), "");
     EXPECT_TRUE(data.ui().boxes.isEmpty());
+}
+
+// Every two results on one place but 0, in the order of the results: the race window's check and the
+// import's both go by it.
+TEST(Results, PlaceClashesAreEveryTwoResultsOnOnePlaceButZero) {
+    const QList<PlaceClash> clashes = placeClashes({{3, 1}, {0, 2}, {3, 5}, {0, 6}, {1, 4}, {3, 7}});
+    std::vector<std::array<int, 3>> found;
+    for (const PlaceClash& c : clashes)
+        found.push_back({c.place, c.cars[0], c.cars[1]});
+    EXPECT_EQ(found, (std::vector<std::array<int, 3>>{{3, 1, 5}, {3, 1, 7}, {3, 5, 7}}));
+    EXPECT_TRUE(placeClashes({{0, 1}, {0, 2}, {1, 3}}).isEmpty());
+}
+
+// What a result's numbers may be, for the results grid and the import alike: whole numbers their
+// columns keep, never below 0 but for an adjustment, refused in words that name the range.
+TEST(Results, AResultsNumbersAreWholeNumbersItsColumnsKeep) {
+    struct Case {
+        ResultNumber which;
+        std::optional<double> value;
+        const char* shown;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {ResultNumber::Place, 0, "0", ""},
+        {ResultNumber::Place, 32767, "32767", ""},
+        {ResultNumber::Place, 32768, "32768", "Place \"32768\" is not a whole number from 0 to 32767."},
+        {ResultNumber::Qualified, 2, "2.0", ""},
+        {ResultNumber::Qualified, -3, "-3", "Qualified \"-3\" is not a whole number from 0 to 32767."},
+        {ResultNumber::LapsLed, 1.5, "1.5", "Laps Led \"1.5\" is not a whole number from 0 to 32767."},
+        {ResultNumber::LapsLed, -5, "-5", "Laps Led \"-5\" is not a whole number from 0 to 32767."},
+        {ResultNumber::LapsLed, std::nullopt, "x", "Laps Led \"x\" is not a whole number from 0 to 32767."},
+        {ResultNumber::Adjustment, -32768, "-32768", ""},
+        {ResultNumber::Adjustment, -32769, "-32769",
+         "Adjustment \"-32769\" is not a whole number from -32768 to 32767."},
+        {ResultNumber::Adjustment, -0.5, " -0.5 ", "Adjustment \"-0.5\" is not a whole number from -32768 to 32767."},
+        {ResultNumber::Place, std::nullopt, "123456789012345678901234567890123456789012345",
+         "Place \"1234567890123456789012345678901234567...\" is not a whole number from 0 to 32767."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(resultNumberRefusal(c.which, c.value, QString::fromLatin1(c.shown)), QLatin1String(c.refusal))
+            << c.shown;
 }

@@ -231,9 +231,54 @@ private slots:
         cell(grid(), 0, 2)->setText(QStringLiteral("40000"));
         ui().clear();
         child<QPushButton>("cmdApply")->click(); // as its shortcut does, without taking the focus
-        QCOMPARE(ui().lastBoxText(), QStringLiteral("Invalid Entry"));
+        QCOMPARE(ui().lastBoxText(), QStringLiteral("Laps Led \"40000\" is not a whole number from 0 to 32767."));
         QCOMPARE(count("SELECT laps_led FROM results WHERE race_nmbr = 1 AND car_nmbr = 1"), 10);
         QVERIFY(m_w->resultsChanged());
+    }
+
+    // A result's numbers are whole numbers the results keep, a place, a qualifying position and laps led
+    // never below 0: anything else typed is refused in words as its cell is left and stays there to be
+    // mended, never rounded or stored.
+    void resultNumbersAreRefusedInWordsAndKept() {
+        open(1);
+        tabs()->setCurrentIndex(frmRace::TabResults);
+        const struct {
+            int col;
+            const char* typed;
+            const char* words;
+            const char* mended;
+        } cases[] = {
+            {3, "-3", "Qualified \"-3\" is not a whole number from 0 to 32767.", "7"},
+            {2, "-5", "Laps Led \"-5\" is not a whole number from 0 to 32767.", "6"},
+            {2, "1.5", "Laps Led \"1.5\" is not a whole number from 0 to 32767.", "6"},
+            {4, "0.5", "Adjustment \"0.5\" is not a whole number from -32768 to 32767.", "-2"},
+        };
+        // Types over the cell's text, as the focus has it, and leaves it by Tab.
+        const auto typeAndLeave = [this](QLineEdit* box, const char* text) {
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box, kWindowWait);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QLatin1String(text));
+            ui().clear();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            settle();
+        };
+        for (const auto& c : cases) {
+            QLineEdit* box = cell(grid(), 0, c.col);
+            QTest::mouseClick(box, Qt::LeftButton);
+            typeAndLeave(box, c.typed);
+            QCOMPARE(ui().boxes.size(), 1);
+            QCOMPARE(ui().lastBoxText(), QLatin1String(c.words));
+            QCOMPARE(box->text(), QLatin1String(c.typed));
+            typeAndLeave(box, c.mended);
+            QCOMPARE(ui().boxes.size(), 0);
+        }
+        QCOMPARE(count("SELECT laps_led FROM results WHERE race_nmbr = 1 AND car_nmbr = 1"), 10);
+        child<QPushButton>("cmdApply")->click();
+        QCOMPARE(ui().boxes.size(), 0);
+        QCOMPARE(TestDataFile::scalar(QStringLiteral("SELECT qualified || '|' || laps_led || '|' || adjustment"
+                                                     " FROM results WHERE race_nmbr = 1 AND car_nmbr = 1"))
+                     .toString(),
+                 QStringLiteral("7|6|-2"));
     }
 
     // Keys go where the focus is: Enter on the top row of a short grid keeps every row in view, and
@@ -392,7 +437,7 @@ private slots:
         QTest::mouseClick(child<QPushButton>("cmdPostResults"), Qt::LeftButton);
         settle();
         QCOMPARE(ui().boxes.size(), 1);
-        QCOMPARE(ui().lastBoxText(), QStringLiteral("Invalid Entry"));
+        QCOMPARE(ui().lastBoxText(), QStringLiteral("Place \"1-3\" is not a whole number from 0 to 32767."));
         QCOMPARE(postedRows(1), 0);
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), cell(grid(), 0, 0), kWindowWait);
     }

@@ -2,37 +2,56 @@
 
 #include "data/IDatabase.h"
 
+#include <QVarLengthArray>
+
 namespace {
 
 // Texts are compared here rather than in SQL: the engine folds letter case for ASCII only, and a
 // name typed with a blank around it is still the same name.
-QString compared(const QString& text) {
-    return text.trimmed().toCaseFolded();
+QString compared(QStringView text) {
+    return text.trimmed().toString().toCaseFolded();
 }
 
-size_t hashOf(const QString& compared) {
-    return qHash(compared);
+size_t hashOf(QStringView compared) {
+    return qHash(compared, 0);
+}
+
+// The hash of a text as compared. A text in ASCII, as nearly every label and name is, is folded on the
+// stack, without a string of its own.
+size_t comparedHash(QStringView text) {
+    text = text.trimmed();
+    QVarLengthArray<char16_t, 128> folded;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return hashOf(compared(text));
+        folded.append(c >= u'A' && c <= u'Z' ? char16_t(c.unicode() + 32) : c.unicode());
+    }
+    return hashOf(QStringView(folded.constData(), folded.size()));
+}
+
+size_t comparedHash(QByteArrayView utf8) {
+    QVarLengthArray<char16_t, 128> wide;
+    for (const char c : utf8) {
+        if (uchar(c) >= 0x80)
+            return comparedHash(QString::fromUtf8(utf8));
+        wide.append(char16_t(uchar(c)));
+    }
+    return comparedHash(QStringView(wide.constData(), wide.size()));
 }
 
 } // namespace
 
-void StoredCars::Group::add(int carNmbr, const QString& carTxt, const QString& driverName) {
-    Text label{carTxt, compared(carTxt)};
-    label.hash = hashOf(label.compared);
-    Text driver{driverName, compared(driverName)};
-    driver.hash = hashOf(driver.compared);
-    byLabel.insert(label.hash, carNmbr);
-    byDriver.insert(driver.hash, carNmbr);
-    textsOf.insert(carNmbr, {label, driver});
+void StoredCars::Texts::add(int carNmbr, size_t hash) {
+    byHash.insert(hash, carNmbr);
+    hashOf.insert(carNmbr, hash);
 }
 
-void StoredCars::Group::remove(int carNmbr) {
-    const auto found = textsOf.constFind(carNmbr);
-    if (found == textsOf.constEnd())
+void StoredCars::Texts::remove(int carNmbr) {
+    const auto found = hashOf.constFind(carNmbr);
+    if (found == hashOf.constEnd())
         return;
-    byLabel.remove(found->first.hash, carNmbr);
-    byDriver.remove(found->second.hash, carNmbr);
-    textsOf.erase(found);
+    byHash.remove(*found, carNmbr);
+    hashOf.erase(found);
 }
 
 quint64 StoredCars::groupKey(int raceTypeNmbr, int carTypeNmbr) {
@@ -57,86 +76,89 @@ std::optional<StoredCars::Entry> StoredCars::entry(int carNmbr) {
     return *known;
 }
 
-StoredCars::Group& StoredCars::group(int raceTypeNmbr, int carTypeNmbr) {
+StoredCars::Texts& StoredCars::texts(int raceTypeNmbr, int carTypeNmbr, Column column) {
+    QHash<quint64, Texts>& all = column == Column::Label ? m_labels : m_drivers;
     const quint64 key = groupKey(raceTypeNmbr, carTypeNmbr);
-    auto found = m_groups.find(key);
-    if (found != m_groups.end())
+    auto found = all.find(key);
+    if (found != all.end())
         return *found;
-    Group loaded;
+    Texts loaded;
     IDatabase db;
-    if (!db.forEachRow(QStringLiteral("SELECT car_nmbr, car_txt, driver_name FROM cars"
-                                      " WHERE race_type_nmbr = ? AND car_type_nmbr = ?"),
-                       {raceTypeNmbr, carTypeNmbr}, [&](const SqlRowView& row) {
-                           loaded.add(int(row.integer(0)), QString::fromUtf8(row.utf8(1)),
-                                      QString::fromUtf8(row.utf8(2)));
-                       })) {
+    if (!db.forEachRow(
+            column == Column::Label
+                ? QStringLiteral("SELECT car_nmbr, car_txt FROM cars WHERE race_type_nmbr = ? AND car_type_nmbr = ?")
+                : QStringLiteral(
+                      "SELECT car_nmbr, driver_name FROM cars WHERE race_type_nmbr = ? AND car_type_nmbr = ?"),
+            {raceTypeNmbr, carTypeNmbr},
+            [&](const SqlRowView& row) { loaded.add(int(row.integer(0)), comparedHash(row.utf8(1))); })) {
         // Not kept: the next question reads again.
         m_failed = true;
-        m_unread = Group();
+        m_unread = Texts();
         return m_unread;
     }
-    return *m_groups.insert(key, std::move(loaded));
+    return *all.insert(key, std::move(loaded));
 }
 
-bool StoredCars::takenByOther(const Group& group, bool label, const QString& text, std::optional<int> exceptNmbr) {
-    // The entry's own text as stored is compared as it was when read: an import naming every entry
-    // again folds no text twice.
-    const auto own = exceptNmbr ? group.textsOf.constFind(*exceptNmbr) : group.textsOf.constEnd();
-    const Text* ownText = own == group.textsOf.constEnd() ? nullptr : label ? &own->first : &own->second;
-    const bool asOwn = ownText && ownText->stored == text;
-    const QString wanted = asOwn ? ownText->compared : compared(text);
-    const size_t hash = asOwn ? ownText->hash : hashOf(wanted);
-    const QMultiHash<size_t, int>& texts = label ? group.byLabel : group.byDriver;
-    for (auto it = texts.constFind(hash); it != texts.constEnd() && it.key() == hash; ++it) {
+bool StoredCars::takenByOther(int raceTypeNmbr, int carTypeNmbr, Column column, const QString& text,
+                              std::optional<int> exceptNmbr) {
+    const Texts& stored = texts(raceTypeNmbr, carTypeNmbr, column);
+    const size_t hash = comparedHash(QStringView(text));
+    QString wanted;
+    for (auto it = stored.byHash.constFind(hash); it != stored.byHash.constEnd() && it.key() == hash; ++it) {
         if (exceptNmbr && it.value() == *exceptNmbr)
             continue;
-        const auto& other = group.textsOf[it.value()];
-        if ((label ? other.first : other.second).compared == wanted)
+        // The same hash: the stored text tells whether it is the same text.
+        IDatabase db;
+        QString other;
+        if (!db.forEachRow(column == Column::Label ? QStringLiteral("SELECT car_txt FROM cars WHERE car_nmbr = ?")
+                                                   : QStringLiteral("SELECT driver_name FROM cars WHERE car_nmbr = ?"),
+                           {it.value()}, [&](const SqlRowView& row) { other = QString::fromUtf8(row.utf8(0)); })) {
+            m_failed = true;
+            return false;
+        }
+        if (wanted.isNull())
+            wanted = compared(text);
+        if (compared(other) == wanted)
             return true;
     }
     return false;
 }
 
 bool StoredCars::labelTaken(int raceTypeNmbr, int carTypeNmbr, const QString& label, std::optional<int> exceptNmbr) {
-    return takenByOther(group(raceTypeNmbr, carTypeNmbr), true, label, exceptNmbr);
+    return takenByOther(raceTypeNmbr, carTypeNmbr, Column::Label, label, exceptNmbr);
 }
 
 bool StoredCars::driverTaken(int raceTypeNmbr, int carTypeNmbr, const QString& name, std::optional<int> exceptNmbr) {
-    return takenByOther(group(raceTypeNmbr, carTypeNmbr), false, name, exceptNmbr);
+    return takenByOther(raceTypeNmbr, carTypeNmbr, Column::Driver, name, exceptNmbr);
 }
 
 bool StoredCars::otherEntry(int raceTypeNmbr, int carTypeNmbr, std::optional<int> exceptNmbr) {
-    const Group& g = group(raceTypeNmbr, carTypeNmbr);
-    return g.textsOf.size() > (exceptNmbr && g.textsOf.contains(*exceptNmbr) ? 1 : 0);
+    const Texts& labels = texts(raceTypeNmbr, carTypeNmbr, Column::Label);
+    return labels.hashOf.size() > (exceptNmbr && labels.hashOf.contains(*exceptNmbr) ? 1 : 0);
 }
 
 void StoredCars::noteStored(int carNmbr, int raceTypeNmbr, int carTypeNmbr, const QString& carTxt,
                             const QString& driverName) {
-    const auto target = m_groups.find(groupKey(raceTypeNmbr, carTypeNmbr));
-    const auto known = m_entries.constFind(carNmbr);
-    if (known != m_entries.constEnd() && *known && (*known)->raceTypeNmbr == raceTypeNmbr &&
-        (*known)->carTypeNmbr == carTypeNmbr) {
-        // An entry stored again as it was, as a series file imported once more has it: nothing moves.
-        if (target == m_groups.end())
-            return;
-        const auto texts = target->textsOf.constFind(carNmbr);
-        if (texts != target->textsOf.constEnd() && texts->first.stored == carTxt && texts->second.stored == driverName)
-            return;
-        target->remove(carNmbr);
-    } else if (known == m_entries.constEnd()) {
-        for (Group& g : m_groups)
-            g.remove(carNmbr);
-    } else if (*known) {
-        const auto old = m_groups.find(groupKey((*known)->raceTypeNmbr, (*known)->carTypeNmbr));
-        if (old != m_groups.end())
-            old->remove(carNmbr);
-    }
-    // A group not read yet reads the entry from the data file when it is.
-    if (target != m_groups.end())
-        target->add(carNmbr, carTxt, driverName);
-    if (known == m_entries.constEnd()) {
-        // Not read before: its group is read with it when it is next asked for.
-        return;
-    }
-    m_entries.insert(carNmbr, Entry{raceTypeNmbr, carTypeNmbr, *known ? (*known)->groupNmbr : 0});
+    const auto known = m_entries.find(carNmbr);
+    Q_ASSERT(known != m_entries.end()); // asked for before it was stored
+    const std::optional<Entry> was = *known;
+    *known = Entry{raceTypeNmbr, carTypeNmbr, was ? was->groupNmbr : 0};
+    const quint64 target = groupKey(raceTypeNmbr, carTypeNmbr);
+    const auto note = [&](QHash<quint64, Texts>& all, const QString& text) {
+        const size_t hash = comparedHash(QStringView(text));
+        if (was) {
+            const auto old = all.find(groupKey(was->raceTypeNmbr, was->carTypeNmbr));
+            if (old != all.end()) {
+                // Stored again as it was, as a series file imported once more has it: nothing moves.
+                if (old.key() == target && old->hashOf.contains(carNmbr) && old->hashOf.value(carNmbr) == hash)
+                    return;
+                old->remove(carNmbr);
+            }
+        }
+        // Texts not read yet read the entry from the data file when they are.
+        if (const auto texts = all.find(target); texts != all.end())
+            texts->add(carNmbr, hash);
+    };
+    note(m_labels, carTxt);
+    note(m_drivers, driverName);
 }

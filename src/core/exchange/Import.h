@@ -11,7 +11,8 @@
 // Imports the whole file (a full path), all or nothing: true when every record was stored. A line of
 // a known record type that cannot be read (its field count, a number, a date the data file can keep),
 // that names what does not exist (a race, car/driver, team, race type, car type or race status, a
-// Score By other than cars or drivers), a negative place, qualifying position or laps led, a pick
+// Score By other than cars or drivers), a result's number the results grid would refuse
+// (resultNumberRefusal), a pick
 // ending on or before the day it starts, or a failing store refuses the whole file: nothing is changed,
 // a box names the line (the store shows its own), and the result is false. So does a line the editors
 // would refuse, judged after the lines above it: a car/driver the car editor would not store
@@ -20,10 +21,11 @@
 // or locked salary no money box holds; the box gives the editor's reason. So is a file with no record
 // of types 11 to 14 in it (its box says so), and a file that does not exist or cannot be read.
 // Lines of other record types are passed over with one "Invalid file format." box per file. A file
-// whose first record is a race result replaces that race's results and postings; a result of a posted
-// race on any other line takes that race's posting away. Either takes away the postings of the later
-// races that carried their totals from it. One box for each race that lost its posting says that it
-// must be posted again.
+// whose first record is a race result replaces that race's results. A posted race whose results the
+// file changes (a result line other than the race has it, or, for the replaced race, one it had that
+// the file leaves out) loses its posting, and so do the later races that carried their totals from it;
+// one whose results come out of the file as they were keeps it. One box for each race that lost its
+// posting says that it must be posted again.
 bool importFile(const QString& path);
 
 // How an import ended. Refused: a line could not be imported, the file holds no record, or the data

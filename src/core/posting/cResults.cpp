@@ -85,3 +85,16 @@ int cResults::top10s(int leagueNmbr, int carNmbr) {
 int cResults::poles(int leagueNmbr, int carNmbr) {
     return countResults(leagueNmbr, carNmbr, QStringLiteral(" and qualified = 1 "));
 }
+
+QList<PlaceClash> placeClashes(const QList<std::pair<int, int>>& placedCars) {
+    QList<PlaceClash> clashes;
+    for (qsizetype i = 0; i < placedCars.size(); ++i) {
+        const auto [place, car] = placedCars.at(i);
+        if (place == 0)
+            continue;
+        for (qsizetype j = i + 1; j < placedCars.size(); ++j)
+            if (placedCars.at(j).first == place)
+                clashes.append(PlaceClash{place, {car, placedCars.at(j).second}});
+    }
+    return clashes;
+}

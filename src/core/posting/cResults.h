@@ -2,8 +2,10 @@
 
 #include "data/IDatabase.h"
 
+#include <QList>
 #include <QString>
 #include <memory>
+#include <utility>
 
 // One car's (or driver's) result in a race (a row of `results`), plus the car's season counts.
 class cResults {
@@ -56,3 +58,13 @@ private:
     int m_raceNmbr = 0;
     IDatabase m_db;
 };
+
+// Two results of one race on one place other than 0 (which any number of results may share): the race
+// window could never save that race's results again, so neither its save nor an import stores them.
+struct PlaceClash {
+    int place = 0;
+    int cars[2] = {};
+};
+// Every two of a race's (place, car) pairs that share a place other than 0, in the order of the pairs:
+// the first's position, then the second's.
+QList<PlaceClash> placeClashes(const QList<std::pair<int, int>>& placedCars);

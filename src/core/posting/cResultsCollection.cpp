@@ -139,20 +139,21 @@ int cResultsCollection::loadLapsLed(int raceNmbr) {
 
 QString cResultsCollection::validateData() const {
     QString message;
+    QList<std::pair<int, int>> placedCars;
     const int n = Count();
     for (int i = 1; i <= n; ++i) {
         const cResults* a = Item(i);
+        placedCars.append({a->place(), a->carNmbr()});
         for (int j = i + 1; j <= n; ++j) {
-            const cResults* b = Item(j);
-            if (a->carNmbr() == b->carNmbr()) {
-                cCar car; // a number without a cars row leaves the text empty
-                car.load(a->carNmbr());
-                message += QStringLiteral("Car Number ") + car.carTxt() + QStringLiteral(" exists more than once.\r\n");
-            }
-            if (a->place() == b->place() && a->place() != 0)
-                message += QStringLiteral(" Place ") + QString::number(a->place()) +
-                           QStringLiteral(" exists more than once.\r\n");
+            if (a->carNmbr() != Item(j)->carNmbr())
+                continue;
+            cCar car; // a number without a cars row leaves the text empty
+            car.load(a->carNmbr());
+            message += QStringLiteral("Car Number ") + car.carTxt() + QStringLiteral(" exists more than once.\r\n");
         }
     }
+    for (const PlaceClash& clash : placeClashes(placedCars))
+        message +=
+            QStringLiteral(" Place ") + QString::number(clash.place) + QStringLiteral(" exists more than once.\r\n");
     return message;
 }

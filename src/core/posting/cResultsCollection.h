@@ -42,8 +42,8 @@ public:
     int loadLapsLed(int raceNmbr);
 
     // The duplicates of a list about to be saved: one line (ended by CR LF) per pair of results with
-    // the same car, named by its car text, and per pair with the same place other than 0. Empty
-    // when the list is valid.
+    // the same car, named by its car text, then one per pair with the same place other than 0
+    // (placeClashes). Empty when the list is valid.
     QString validateData() const;
 
 private:

@@ -5,6 +5,8 @@
 #include "posting/cResultsCollection.h"
 #include "rules/KnownNames.h"
 
+#include <cmath>
+
 namespace {
 
 QString scoredBy(int carTypeNmbr) {
@@ -18,7 +20,34 @@ QString scoredBy(int carTypeNmbr) {
     }
 }
 
+QString numberName(ResultNumber which) {
+    switch (which) {
+    case ResultNumber::Place:
+        return QStringLiteral("Place");
+    case ResultNumber::LapsLed:
+        return QStringLiteral("Laps Led");
+    case ResultNumber::Qualified:
+        return QStringLiteral("Qualified");
+    case ResultNumber::Adjustment:
+        break;
+    }
+    return QStringLiteral("Adjustment");
+}
+
 } // namespace
+
+QString resultNumberRefusal(ResultNumber which, std::optional<double> value, QStringView typed) {
+    // An adjustment takes points away as well as giving them.
+    const int least = which == ResultNumber::Adjustment ? -32768 : 0;
+    const int most = 32767;
+    if (value && *value == std::trunc(*value) && *value >= least && *value <= most)
+        return QString();
+    QString shown = typed.trimmed().toString();
+    if (shown.size() > 40)
+        shown = shown.left(37) + QStringLiteral("...");
+    return QStringLiteral("%1 \"%2\" is not a whole number from %3 to %4.")
+        .arg(numberName(which), shown, QString::number(least), QString::number(most));
+}
 
 QString resultRefusal(const ResultEntry& result, int raceTypeNmbr, int scoreBy, StoredCars& cars) {
     const std::optional<StoredCars::Entry> car = cars.entry(result.carNmbr);

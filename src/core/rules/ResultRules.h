@@ -2,9 +2,12 @@
 
 // What a result must be before it is stored: the rules the results grid of the race window and the
 // import of series files both keep. (No two entries on one place but 0 is checked over a race's whole
-// result: cResultsCollection::validateData, and the import once the file is in.)
+// result: placeClashes, which cResultsCollection::validateData and the import once the file is in ask.)
 
 #include <QString>
+#include <QStringView>
+
+#include <optional>
 
 class StoredCars;
 class cResultsCollection;
@@ -25,3 +28,11 @@ QString resultRefusal(const ResultEntry& result, int raceTypeNmbr, int scoreBy, 
 // The refusals of a race's results about to be stored, one line each (ended by CR LF), as
 // cResultsCollection::validateData gives its own; empty when every result may be stored.
 QString resultsRefusal(const cResultsCollection& results, int raceTypeNmbr, int scoreBy);
+
+// The numbers of a result, by the names the results grid gives them.
+enum class ResultNumber { Place, LapsLed, Qualified, Adjustment };
+
+// The refusal of a result's number, or "": each is a whole number its 16-bit column keeps, and a place,
+// a count of laps led and a qualifying position are never below 0. `typed` is the number as it was
+// typed or read, which the refusal shows (cut short when long); no value: it is no number at all.
+QString resultNumberRefusal(ResultNumber which, std::optional<double> value, QStringView typed);

@@ -35,9 +35,40 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
-#include <cmath>
 
 using namespace racewindow;
+
+namespace {
+
+// A number cell of the results grid, read as the results may store it (resultNumberRefusal): a blank
+// cell counts 0; any other number they cannot keep is refused in words, its text kept. The value
+// goes into `value` when there is one.
+bool resultNumberAccepted(EditorGrid& grid, int row, int col, int* value = nullptr) {
+    auto* box = qobject_cast<QLineEdit*>(grid.cell(row, col));
+    if (!box)
+        return true;
+    if (box->text().trimmed().isEmpty())
+        box->setText(QStringLiteral("0"));
+    const ResultNumber which = col == ColPlace       ? ResultNumber::Place
+                               : col == ColLapsLed   ? ResultNumber::LapsLed
+                               : col == ColQualified ? ResultNumber::Qualified
+                                                     : ResultNumber::Adjustment;
+    const std::optional<double> number = numberFromText(box->text());
+    const QString refusal = resultNumberRefusal(which, number, box->text());
+    if (!refusal.isEmpty()) {
+        showValidation(refusal);
+        return false;
+    }
+    if (value)
+        *value = int(*number);
+    return true;
+}
+
+bool resultNumberCheck(EditorGrid& grid, int row, int col) {
+    return resultNumberAccepted(grid, row, col);
+}
+
+} // namespace
 
 void frmRace::buildResultsTab(QWidget* tab) {
     Frame1 = new QFrame(tab);
@@ -53,23 +84,16 @@ void frmRace::buildResultsTab(QWidget* tab) {
     cmbRaceStatus->setGeometry(pixelsX(1440, this), pixelsY(0, this), pixelsX(2535, this), pixelsY(315, this));
     connect(cmbRaceStatus, &QComboBox::activated, this, &frmRace::raceStatusChosen);
 
-    // Places may not be negative; every number cell must fit the 16-bit columns it is stored in.
-    NumberRule place;
-    place.allowNegative = false;
-    place.maximum = 32767;
-    NumberRule number;
-    number.minimum = -32768;
-    number.maximum = 32767;
     using Kind = EditorGrid::Kind;
     resultsGrid = new EditorGrid(
         {
-            {QStringLiteral("Place"), Kind::Text, 120, 495, QString(), EditorGrid::numberCheck(place)},
+            {QStringLiteral("Place"), Kind::Text, 120, 495, QString(), resultNumberCheck},
             // A car is typed by what the lists show for it: its number, or a driver's name.
             EditorGrid::typedColumn(QStringLiteral("Car/Driver"), Kind::List, 720, 2055, *m_cars,
                                     QStringLiteral("Race")),
-            {QStringLiteral("Laps Led"), Kind::Text, 2880, 735, QStringLiteral("0"), EditorGrid::numberCheck(number)},
-            {QStringLiteral("Qualified"), Kind::Text, 3720, 735, QStringLiteral("0"), EditorGrid::numberCheck(number)},
-            {QStringLiteral("Adjustment"), Kind::Text, 4560, 735, QStringLiteral("0"), EditorGrid::numberCheck(number)},
+            {QStringLiteral("Laps Led"), Kind::Text, 2880, 735, QStringLiteral("0"), resultNumberCheck},
+            {QStringLiteral("Qualified"), Kind::Text, 3720, 735, QStringLiteral("0"), resultNumberCheck},
+            {QStringLiteral("Adjustment"), Kind::Text, 4560, 735, QStringLiteral("0"), resultNumberCheck},
             {QStringLiteral("Fastest Qualifier?"), Kind::Check, 5400, 495, QStringLiteral("0"), {}},
         },
         Frame1);
@@ -242,17 +266,10 @@ bool frmRace::saveResults() {
         int values[4] = {};
         const int numberColumns[4] = {ColPlace, ColLapsLed, ColQualified, ColAdjustment};
         for (int i = 0; i < 4; ++i) {
-            auto* cell = qobject_cast<QLineEdit*>(resultsGrid->cell(row, numberColumns[i]));
-            NumberRule rule;
-            rule.allowNegative = numberColumns[i] != ColPlace;
-            rule.minimum = numberColumns[i] == ColPlace ? 0 : -32768;
-            rule.maximum = 32767;
-            if (!checkNumberText(cell, rule)) {
+            if (!resultNumberAccepted(*resultsGrid, row, numberColumns[i], &values[i])) {
                 resultsGrid->focusCell(row, numberColumns[i]);
                 return false;
             }
-            // Whole numbers as stored; a fraction rounds half to even.
-            values[i] = int(std::nearbyint(numberFromText(cell->text()).value_or(0)));
         }
         results.Add(m_race->raceNmbr(), resultsGrid->number(row, ColCar), values[0],
                     resultsGrid->text(row, ColFastQual) == QStringLiteral("1") ? 1 : 0, values[1], values[2],
