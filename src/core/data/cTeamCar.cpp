@@ -311,7 +311,15 @@ int cTeamCarCollection::loadDNQcars(const cLeague& league, int raceNmbr) {
                         QStringLiteral(" AND team_car.car_nmbr = cars.car_nmbr ") +
                         QStringLiteral(" AND cars.race_type_nmbr = ") + rt +
                         QStringLiteral(" AND team_car.efctv_dt <= ") + d + QStringLiteral(" AND (team_car.term_dt > ") +
-                        d + QStringLiteral("  OR team_car.term_dt is null)");
+                        d + QStringLiteral("  OR team_car.term_dt is null)") +
+                        // The bonus entry held from the race day on did not qualify only where the team has a row of
+                        // it in the league's race: its bonus. Another league's bonus that gave the holding is none.
+                        QStringLiteral(" AND NOT (cars.car_type_nmbr = 3 AND team_car.efctv_dt = ") + d +
+                        QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM team_results tr WHERE tr.race_nmbr = ") + r +
+                        QStringLiteral(" AND tr.league_nmbr = ") + QString::number(league.leagueNmbr()) +
+                        QStringLiteral(" AND tr.team_nmbr = team_car.team_nmbr AND tr.car_nmbr = team_car.car_nmbr))") +
+                        // Teams by number, each one's holdings by car and date, as the key reads them.
+                        QStringLiteral(" ORDER BY team_car.team_nmbr, team_car.car_nmbr, team_car.efctv_dt");
     if (m_db.OpenResultSet(sql))
         loadFromResultSet();
     return Count();

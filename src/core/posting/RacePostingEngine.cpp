@@ -183,7 +183,9 @@ qint64 carriedTotal(const LeagueRace& lr, const Key& key) {
 
 } // namespace
 
-// Rows of the cars of the race type held on race day that have no result.
+// Rows of the cars of the race type held on race day that have no result. The bonus entry held from this day on
+// is a car that did not qualify only where the team has a row of it here (its bonus, from step 8): whichever
+// league's bonus gave the holding, and whenever, the others' rows stay as they are.
 void Engine::insertDNQDrivers(LeagueRace& lr) {
     for (int team : lr.byNumber)
         for (const Holding& h : holdingsOf(team)) {
@@ -191,6 +193,10 @@ void Engine::insertDNQDrivers(LeagueRace& lr) {
                 continue;
             const auto car = m_read.cars.constFind(h.car);
             if (car == m_read.cars.cend() || car->raceType != m_raceType)
+                continue;
+            if (car->carType == 3 && h.efctv == m_day &&
+                std::none_of(lr.rows().cbegin(), lr.rows().cend(),
+                             [&](const Row& row) { return row.team == team && row.car == h.car; }))
                 continue;
             Row row;
             row.place = lr.highScore ? 999 : 0;
