@@ -321,6 +321,7 @@ struct ImportRun {
     struct RemovedPosting {
         int raceNmbr = 0;
         int changedRaceNmbr = 0;
+        PostingChange change = PostingChange::Results;
     };
     QList<RemovedPosting> postingsRemoved;
     SqlDatabase* db = nullptr;
@@ -454,28 +455,27 @@ bool findTeam(int teamNmbr, ImportRun& run, std::optional<Party>* out) {
     return true;
 }
 
+// The file changes what a posting read, the results of a posted race or a race's place in the season: the
+// postings unposted names are gone (unpostFrom, unpostForDateMove), each to be named once the file is in. The
+// races the import knows keep no posting.
+void notePostingsRemoved(const QList<int>& unposted, int changedRaceNmbr, PostingChange change, ImportRun& run) {
+    for (int raceNmbr : unposted) {
+        run.postingsRemoved.append({raceNmbr, changedRaceNmbr, change});
+        if (auto known = run.races.find(raceNmbr); known != run.races.end() && *known)
+            (*known)->posted = false;
+    }
+}
+
 // The file changes the results of a posted race: its posting goes, and with it the postings of the later
 // races that carried their totals from it, as the race window's save of its results takes them; else those
 // would go on counting the places the file changed.
 bool takePostingAway(int raceNmbr, ImportRun& run) {
-    cRacesCollection later;
-    loadRacesCarryingFrom(raceNmbr, later);
-    cResultsCollection results;
-    if (!results.deletePosting(raceNmbr))
+    cRaces race;
+    race.load(raceNmbr);
+    QList<int> unposted;
+    if (!unpostFrom(race, &unposted))
         return false;
-    run.postingsRemoved.append({raceNmbr, raceNmbr});
-    for (const cRaces& next : later) {
-        std::optional<RaceFacts> facts;
-        if (!findRace(next.raceNmbr(), run, &facts))
-            return false;
-        if (!facts || !facts->posted)
-            continue;
-        if (!results.deletePosting(next.raceNmbr()))
-            return false;
-        facts->posted = false;
-        run.races.insert(next.raceNmbr(), facts);
-        run.postingsRemoved.append({next.raceNmbr(), raceNmbr});
-    }
+    notePostingsRemoved(unposted, raceNmbr, PostingChange::Results, run);
     return true;
 }
 
@@ -545,6 +545,12 @@ LineOutcome importRace(RecordReader& r, ImportRun& run) {
         refusal = raceDateRefusal(race, stored.has_value());
     if (refusal.refused())
         return refusedBy(refusal.text, run);
+    // A stored race moved past another of its season takes away the postings the new order changes, as the race
+    // window's save of its date does.
+    QList<int> unposted;
+    if (stored && run.anyPosting && !unpostForDateMove(raceNmbr, date, &unposted))
+        return LineOutcome::StoreFailed;
+    notePostingsRemoved(unposted, raceNmbr, PostingChange::Date, run);
     const auto values = [&](SqlStatement& s) {
         s.bind(1, race.raceName);
         s.bind(2, race.trackName);
@@ -556,7 +562,8 @@ LineOutcome importRace(RecordReader& r, ImportRun& run) {
     if (!writeRow(run, stored ? Stored::Yes : Stored::No, run.sql->updateRace, run.sql->insertRace, values,
                   noNewRowValues))
         return LineOutcome::StoreFailed;
-    run.races.insert(raceNmbr, RaceFacts{0, raceType, carType, stored && stored->hasResults, stored && stored->posted});
+    run.races.insert(raceNmbr, RaceFacts{0, raceType, carType, stored && stored->hasResults,
+                                         stored && stored->posted && !unposted.contains(raceNmbr)});
     return LineOutcome::Imported;
 }
 
@@ -950,15 +957,8 @@ LineOutcome importRecord(int type, RecordReader& record, ImportRun& run) {
 
 // One box for each race that lost its posting, once the file is in.
 void tellPostingsRemoved(const ImportRun& run) {
-    for (const ImportRun::RemovedPosting& removed : run.postingsRemoved) {
-        cRaces unposted, changed;
-        if (!unposted.load(removed.raceNmbr))
-            continue;
-        if (removed.changedRaceNmbr == removed.raceNmbr)
-            tellPostingRemoved(unposted.raceName());
-        else if (changed.load(removed.changedRaceNmbr))
-            tellPostingRemoved(unposted.raceName(), changed.raceName());
-    }
+    for (const ImportRun::RemovedPosting& removed : run.postingsRemoved)
+        tellPostingRemoved(removed.raceNmbr, removed.changedRaceNmbr, removed.change);
 }
 
 // Reads and stores the lines of the file one after the other, each judged after the lines above it;
