@@ -914,15 +914,26 @@ TEST_F(Posting, AFullOrFailingDiskFailsThePostingWholeWithOneBox) {
     for (int l = 502; l <= 560; ++l)
         league({.nmbr = l, .scoringType = 600}, {Alpha, Bravo, Charlie});
     FailingDisk disk;
+    // A page cache too small for the posting: its pages reach the file before the commit, so that a failed
+    // write leaves the file to be rolled back, and reads fail as long as the disk does.
+    TestDataFile::exec("PRAGMA cache_size = 5");
     const QString before = dumpData();
     const QString file = "the data file '" + dataFilePath() + "'";
     const QString kept = "the earlier posting of the race stays as it was.";
+    const std::function<bool(const cRaces&)> postings[] = {
+        postRace, postRaceLeagueByLeague, [](const cRaces& race) {
+            // Post Results: whether the race keeps its earlier posting is known from before the disk failed, and
+            // not asked of it again.
+            const RacePostingOutcome outcome = postRaceAndSettle(race, askQuestion);
+            EXPECT_EQ(outcome.earlierPostingKept, race.raceNmbr() == 1);
+            return outcome.posted;
+        }};
     // Also with a site script whose writes fail: its statements show no box of their own. The program goes on
     // after each failure as the user would, without a start in between.
     for (const auto failure : {FailingDisk::Full, FailingDisk::WriteError})
         for (const char* script : {"", "INSERT INTO race_head_head VALUES (%race_nmbr%, %league_nmbr%, 1, 2);\n"
                                        "UPDATE cars SET sponsor = hex(zeroblob(3000));\n"})
-            for (auto posting : {postRace, postRaceLeagueByLeague})
+            for (const auto& posting : postings)
                 for (int step : {0, 1, 5, 40, 400, 1500})
                     for (int raceNmbr : {1, 2}) {
                         writeScript(script);
