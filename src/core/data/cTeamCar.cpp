@@ -312,8 +312,9 @@ int cTeamCarCollection::loadDNQcars(const cLeague& league, int raceNmbr) {
                         QStringLiteral(" AND cars.race_type_nmbr = ") + rt +
                         QStringLiteral(" AND team_car.efctv_dt <= ") + d + QStringLiteral(" AND (team_car.term_dt > ") +
                         d + QStringLiteral("  OR team_car.term_dt is null)") +
-                        // The bonus entry held from the race day on did not qualify only where the team has a row of
-                        // it in the league's race: its bonus. Another league's bonus that gave the holding is none.
+                        // A holding of the bonus entry from the race day on was given by a bonus of this race: the
+                        // entry did not qualify only where the team has that bonus row in the league's race, whatever
+                        // the order the leagues were posted in.
                         QStringLiteral(" AND NOT (cars.car_type_nmbr = 3 AND team_car.efctv_dt = ") + d +
                         QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM team_results tr WHERE tr.race_nmbr = ") + r +
                         QStringLiteral(" AND tr.league_nmbr = ") + QString::number(league.leagueNmbr()) +

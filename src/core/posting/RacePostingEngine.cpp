@@ -183,9 +183,10 @@ qint64 carriedTotal(const LeagueRace& lr, const Key& key) {
 
 } // namespace
 
-// Rows of the cars of the race type held on race day that have no result. The bonus entry held from this day on
-// is a car that did not qualify only where the team has a row of it here (its bonus, from step 8): whichever
-// league's bonus gave the holding, and whenever, the others' rows stay as they are.
+// Rows of the cars of the race type held on race day that have no result. A holding of the bonus entry that begins
+// on the race day was given by a top-finish bonus of this race: the entry did not qualify only in a league where
+// the team has that bonus (its row from step 8), so another league's rows do not depend on whether it was posted
+// before or after the league that gave it.
 void Engine::insertDNQDrivers(LeagueRace& lr) {
     for (int team : lr.byNumber)
         for (const Holding& h : holdingsOf(team)) {
