@@ -471,9 +471,8 @@ void notePostingsRemoved(const QList<int>& unposted, int changedRaceNmbr, Postin
 // would go on counting the places the file changed.
 bool takePostingAway(int raceNmbr, ImportRun& run) {
     cRaces race;
-    race.load(raceNmbr);
     QList<int> unposted;
-    if (!unpostFrom(race, &unposted))
+    if (!race.load(raceNmbr) || !unpostFrom(race, &unposted))
         return false;
     notePostingsRemoved(unposted, raceNmbr, PostingChange::Results, run);
     return true;
