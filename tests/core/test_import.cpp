@@ -1,6 +1,7 @@
 #include "FailingDisk.h"
 #include "Rows.h"
 #include "ScopedLocale.h"
+#include "SeasonBuilder.h"
 #include "TestDataFile.h"
 #include "data/DataChanges.h"
 #include "data/Paths.h"
@@ -290,6 +291,86 @@ TEST(Import, ResultsImportedAsTheyWereKeepThePostings) {
         EXPECT_EQ(count("SELECT count(*) FROM team_results_summary WHERE race_nmbr IN (7, 8)"), postings);
         EXPECT_EQ(data.ui().boxes.size(), c.kept ? 0 : 2);
     }
+}
+
+// Races 301 (3/1), 302 (4/1) and 303 (5/1/2026) of one race type, car 401 first in each, all posted for a league
+// that carries its totals from race to race.
+TEST(Import, ARaceMovedPastAPostedRaceTakesAwayThePostingsItsNewPlaceChanges) {
+    TestDataFile data;
+    ASSERT_TRUE(data.ok());
+    addCars({401});
+    addTeam({.nmbr = 1, .name = "One"});
+    SeasonBuilder::league({.nmbr = 1}, {1});
+    SeasonBuilder::hold(1, {401});
+    SeasonBuilder::race({.nmbr = 301, .name = "Race 301", .track = "T", .date = "2026-03-01"},
+                        {{.car = 401, .place = 1}});
+    SeasonBuilder::race({.nmbr = 302, .name = "Race 302", .track = "T", .date = "2026-04-01"},
+                        {{.car = 401, .place = 1}});
+    SeasonBuilder::race({.nmbr = 303, .name = "Race 303", .track = "T", .date = "2026-05-01"},
+                        {{.car = 401, .place = 1}});
+    for (int race : {301, 302, 303})
+        SeasonBuilder::post(race);
+    const int points = count("SELECT points FROM team_results WHERE race_nmbr = 301");
+    ASSERT_GT(points, 0);
+    const auto posted = [] {
+        return one("SELECT group_concat(race_nmbr) FROM (SELECT DISTINCT race_nmbr FROM team_results ORDER BY 1)")
+            .toString();
+    };
+    const auto total = [](int race) {
+        return TestDataFile::scalar(
+                   QStringLiteral("SELECT total_points FROM team_results WHERE race_nmbr = %1").arg(race))
+            .toInt();
+    };
+    const QString removedOwn = "The posting for Summer was removed because its date changed.\r\n"
+                               "The Race must be posted again.";
+    const auto removedWith = [](const char* race, const char* changed) {
+        return QStringLiteral(
+                   "The posting for %1 was removed because the %2 changed.\r\nThe Race must be posted again.")
+            .arg(QLatin1String(race), QLatin1String(changed));
+    };
+
+    // A new name and track, and a day that passes no race, keep every posting.
+    ASSERT_TRUE(importFile(writeFile(data, "12;302;\"Summer\";\"Hill\";4/2/2026;1;1\r\n")));
+    EXPECT_TRUE(data.ui().boxes.isEmpty()) << qPrintable(data.ui().lastBoxText());
+    EXPECT_EQ(posted(), "301,302,303");
+
+    // Past race 303: the moved race's posting goes, and race 303's, which counted it; race 301's stays.
+    ASSERT_TRUE(importFile(writeFile(data, "12;302;\"Summer\";\"Hill\";6/1/2026;1;1\r\n")));
+    ASSERT_EQ(data.ui().boxes.size(), 2);
+    EXPECT_EQ(data.ui().boxes[0].text, removedOwn);
+    EXPECT_EQ(data.ui().boxes[1].text, removedWith("Race 303", "date of Summer"));
+    EXPECT_EQ(one("SELECT race_dt FROM races WHERE race_nmbr = 302").toString(), "2026-06-01");
+    EXPECT_EQ(posted(), "301");
+    // Posted again in the new order, each carries the one before it, as the season from scratch does.
+    SeasonBuilder::post(303);
+    SeasonBuilder::post(302);
+    EXPECT_EQ(total(303), 2 * points);
+    EXPECT_EQ(total(302), 3 * points);
+
+    // Back before race 301, then a result of race 303 further down: every posting goes, each named once.
+    data.ui().clear();
+    ASSERT_TRUE(importFile(writeFile(data, "12;302;\"Summer\";\"Hill\";2/1/2026;1;1\r\n"
+                                           "13;2;303;401;1;1;0;0;0\r\n")));
+    EXPECT_EQ(posted(), "");
+    QStringList texts;
+    for (const auto& box : data.ui().boxes)
+        texts << box.text;
+    EXPECT_EQ(texts, (QStringList{removedOwn, removedWith("Race 301", "date of Summer"),
+                                  removedWith("Race 303", "date of Summer")}));
+
+    // A results file naming a posted race, then a later race that carried from it: each lost posting named once.
+    for (int race : {302, 301, 303})
+        SeasonBuilder::post(race);
+    data.ui().clear();
+    ASSERT_TRUE(importFile(writeFile(data, "13;2;301;401;2;1;0;0;0\r\n"
+                                           "13;2;303;401;1;1;0;0;0\r\n")));
+    texts.clear();
+    for (const auto& box : data.ui().boxes)
+        texts << box.text;
+    EXPECT_EQ(texts, (QStringList{"The posting for Race 301 was removed because its results changed.\r\n"
+                                  "The Race must be posted again.",
+                                  removedWith("Race 303", "results for Race 301")}));
+    EXPECT_EQ(posted(), "302");
 }
 
 TEST(Import, HoldingRecordsKeepPriceAndSalaryOfAnExistingHolding) {

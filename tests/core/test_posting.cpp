@@ -602,6 +602,57 @@ TEST_F(LaterRaces, ClearingResultsTellsWhichPostingsWentWithThem) {
     EXPECT_EQ(postedLater(), "2");
 }
 
+// Results but no posting: the later races counted from the race as one with results, so their postings go.
+TEST_F(LaterRaces, ClearingResultsOfARaceWithoutAPostingSettlesTheRacesThatCountedFromIt) {
+    ASSERT_TRUE(deleteRacePosting(*race(1)));
+    User user;
+    user.answers = {AnswerOk, AnswerYes, AnswerNo};
+    const RacePostingOutcome outcome = clearResultsAndSettle(*race(1), user.ask(), user.working());
+    EXPECT_TRUE(outcome.done);
+    EXPECT_EQ(user.postedAsked.mid(1), (QStringList{"", "2"})); // all went with the results, before any question
+    EXPECT_EQ(user.texts.value(1), "The posting for Race Two was removed with the results for Race One.\r\n"
+                                   "Do you want to post results for Race Two now?\r\n"
+                                   "No leaves Race Two and the Races after it unposted.");
+    EXPECT_EQ(fates(outcome), (Fates{{2, Again}, {3, Unposted}, {4, Unposted}, {5, Unposted}}));
+    EXPECT_EQ(TestDataFile::scalar("SELECT count(*) FROM results WHERE race_nmbr = 1").toInt(), 0);
+    EXPECT_EQ(postedLater(), "2");
+    // Race 2 is now the season's first: its totals start from its own points.
+    EXPECT_EQ(car3Total(2), row(501, 2, Bravo, 3).points);
+}
+
+// A stored race's new date, before it is stored: the postings it takes away (the race first, then in season
+// order) and those it leaves. Race 3 has a posting row and no results; race 6 (4/5) neither.
+TEST_F(LaterRaces, ADateThatPassesARaceTakesAwayThePostingsFromTheEarlierPlaceOn) {
+    addRace({.nmbr = 6, .name = "Race Six", .track = "T", .date = "2024-04-05"});
+    struct Case {
+        int race;
+        const char* date;
+        QList<int> unposted;
+    };
+    const Case cases[] = {
+        {4, "2024-03-10", {4, 3, 5}},       // earlier, past race 3: from its new place on
+        {2, "2024-03-25", {2, 3, 4, 5}},    // later, past races 3 and 4: from its old place on
+        {5, "2024-02-01", {5, 1, 2, 3, 4}}, // to the start of the season
+        {2, "2024-03-22", {2, 3, 4, 5}},    // onto race 4's day: still before it, by number
+        {4, "2024-03-15", {}},              // onto race 3's day: still after it, by number
+        {2, "2024-03-09", {}},              // passes no race
+        {5, "2024-04-04", {}},              // passes race 6 only, which nothing counts from
+        {1, "2024-03-01", {}},              // the same day
+        {6, "2024-03-02", {}},              // a race that counts for nothing passes every race
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("race %1 to %2").arg(c.race).arg(QLatin1String(c.date)).toStdString());
+        Transaction tx;
+        QList<int> unposted;
+        ASSERT_TRUE(unpostForDateMove(c.race, QDate::fromString(QLatin1String(c.date), Qt::ISODate), &unposted));
+        EXPECT_EQ(unposted, c.unposted);
+        for (int n = 1; n <= 5; ++n)
+            EXPECT_EQ(racePosted(n), !c.unposted.contains(n)) << "race " << n;
+        tx.rollback();
+    }
+    EXPECT_TRUE(data.ui().boxes.isEmpty()) << qPrintable(data.ui().lastBoxText());
+}
+
 TEST_F(LaterRaces, DeletingARaceTellsWhichPostingsWentWithIt) {
     User user;
     user.answers = {AnswerNo};

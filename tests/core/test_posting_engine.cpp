@@ -272,6 +272,65 @@ TEST_F(PostingEngine, SeasonAndRepostsMatchTheChainRowForRow) {
               1); // the car held twice leaves one dropped row
 }
 
+// Generated seasons posted from scratch, then the first race posted again with nothing changed: through Post
+// Results, Yes to every later race, and league by league. Teams play in two or three of the leagues: 700 and
+// 702 where fewer is better, with no top-finish rules, 701 with two, so a team's first top-finish bonus in 701
+// gives it the bonus entry on the race day between the postings of 700 and 702. Every row stays as it was.
+TEST(PostingSeasons, PostingARaceAgainWithNothingChangedChangesNoRow) {
+    const auto posted = [] {
+        return dump("SELECT league_nmbr, race_nmbr, team_nmbr, car_nmbr, current_status, place, qualified,"
+                    " fast_qual_bonus, laps_led_bonus, most_laps_led_bonus, adjustment, points, qual_points,"
+                    " total_points FROM team_results ORDER BY 1, 2, 3, 4, 5, 6, 12, 14") +
+               dump("SELECT league_nmbr, race_nmbr, team_nmbr, points, team_place FROM team_results_summary"
+                    " ORDER BY 1, 2, 3");
+    };
+    constexpr int kCars = 12, kRaces = 5;
+    int bonusDays = 0;
+    for (int seed = 0; seed < 12; ++seed) {
+        SCOPED_TRACE(seed);
+        TestDataFile data;
+        ASSERT_TRUE(data.ok());
+        SeasonBuilder season;
+        season.rng.s += quint64(seed);
+        SeasonBuilder::countingScoring({.nmbr = 600, .name = "More", .lapsLed = 5, .fastQual = 3}, kCars);
+        addTopPoints({.scoringType = 600, .cars = 2, .points = 20, .top = 4});
+        addTopPoints({.scoringType = 600, .cars = 1, .points = 15, .top = 1});
+        SeasonBuilder::scoring({.nmbr = 601, .name = "Fewer"}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+        addCar({.nmbr = 99, .carType = 3, .txt = "Top Bonus"});
+        for (int c = 1; c <= kCars; ++c)
+            addCar({.nmbr = c, .txt = QStringLiteral("Car %1").arg(c)});
+        SeasonBuilder::league({.nmbr = 700, .scoringType = 601}, {});
+        SeasonBuilder::league({.nmbr = 701, .scoringType = 600}, {});
+        SeasonBuilder::league({.nmbr = 702, .scoringOption = 2, .scoringType = 601, .dropLowest = 1}, {});
+        for (int team = 801; team <= 808; ++team) {
+            addTeam({.nmbr = team, .name = QStringLiteral("Team %1").arg(team)});
+            const int left = season.rng.next(4); // the league it is not in; 3: it is in all three
+            for (int league = 700; league <= 702; ++league)
+                if (league - 700 != left)
+                    addMember({.league = league, .team = team});
+            season.drawHoldings(team, 1, kCars, 2, kRaces);
+        }
+        for (int race = 1; race <= kRaces; ++race)
+            season.drawRace(race, 1, kCars);
+        for (int race = 1; race <= kRaces; ++race)
+            SeasonBuilder::post(race);
+        ASSERT_TRUE(data.ui().boxes.isEmpty()) << qPrintable(data.ui().lastBoxText());
+        const QStringList fromScratch = posted();
+        bonusDays += TestDataFile::count("SELECT count(*) FROM team_car WHERE car_nmbr = 99");
+
+        cRaces first;
+        first.load(1);
+        data.ui().answers = {};
+        const RacePostingOutcome outcome = postRaceAndSettle(first, askQuestion);
+        EXPECT_TRUE(outcome.posted);
+        EXPECT_EQ(outcome.later.size(), size_t(kRaces - 1));
+        EXPECT_EQ(posted(), fromScratch);
+        EXPECT_TRUE(postRaceLeagueByLeague(first));
+        EXPECT_EQ(posted(), fromScratch);
+    }
+    EXPECT_GT(bonusDays, 12); // the seasons gave bonus entries
+}
+
 // The site script runs at its step inside the all-leagues posting: it sees the rows the chain
 // shows it (this league's up to the bonuses, every earlier league's whole, no later one's), and what
 // it changes is scored as the chain scores it. The first script notes what it sees as head-to-head
@@ -949,15 +1008,26 @@ TEST_F(Posting, AFullOrFailingDiskFailsThePostingWholeWithOneBox) {
     for (int l = 502; l <= 560; ++l)
         league({.nmbr = l, .scoringType = 600}, {Alpha, Bravo, Charlie});
     FailingDisk disk;
+    // A page cache too small for the posting: its pages reach the file before the commit, so that a failed
+    // write leaves the file to be rolled back, and reads fail as long as the disk does.
+    TestDataFile::exec("PRAGMA cache_size = 5");
     const QString before = dumpData();
     const QString file = "the data file '" + dataFilePath() + "'";
     const QString kept = "the earlier posting of the race stays as it was.";
+    const std::function<bool(const cRaces&)> postings[] = {
+        postRace, postRaceLeagueByLeague, [](const cRaces& race) {
+            // Post Results: whether the race keeps its earlier posting is known from before the disk failed, and
+            // not asked of it again.
+            const RacePostingOutcome outcome = postRaceAndSettle(race, askQuestion);
+            EXPECT_EQ(outcome.earlierPostingKept, race.raceNmbr() == 1);
+            return outcome.posted;
+        }};
     // Also with a site script whose writes fail: its statements show no box of their own. The program goes on
     // after each failure as the user would, without a start in between.
     for (const auto failure : {FailingDisk::Full, FailingDisk::WriteError})
         for (const char* script : {"", "INSERT INTO race_head_head VALUES (%race_nmbr%, %league_nmbr%, 1, 2);\n"
                                        "UPDATE cars SET sponsor = hex(zeroblob(3000));\n"})
-            for (auto posting : {postRace, postRaceLeagueByLeague})
+            for (const auto& posting : postings)
                 for (int step : {0, 1, 5, 40, 400, 1500})
                     for (int raceNmbr : {1, 2}) {
                         writeScript(script);

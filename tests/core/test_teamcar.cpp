@@ -229,8 +229,19 @@ TEST(TeamCarCollection, NotRunHoldingsAreThoseInForceOnTheRaceDay) {
     addHolding({.team = 7, .car = 4});                                           // current: counts
     addHolding({.team = 7, .car = 5});                                           // ran the race
     addHolding({.team = 7, .car = 6});                                           // other race type
-    addHolding({.team = 7, .car = 30, .from = "2024-05-01"});                    // bonus entry: counts
-    addHolding({.team = 8, .car = 4});                                           // not a member of the league
+    // The bonus entry, which posting gives a team from the race day of its first top-finish bonus: held from an
+    // earlier race it counts; held from this race only where the team has its bonus row in the league's race
+    // (team 9's bonus in another league gave it a holding, which is no car of this league that did not qualify).
+    addHolding({.team = 7, .car = 30, .from = "2024-05-01"});
+    addTeamResult({.race = 600, .car = 30, .team = 7, .points = 20, .league = 500});
+    addMember({.league = 500, .team = 9});
+    addTeam({.nmbr = 9, .name = "Nine"});
+    addHolding({.team = 9, .car = 30, .from = "2024-05-01"});
+    addTeamResult({.race = 600, .car = 30, .team = 9, .points = 20, .league = 501});
+    addMember({.league = 500, .team = 10});
+    addTeam({.nmbr = 10, .name = "Ten"});
+    addHolding({.team = 10, .car = 30, .from = "2024-04-01"});
+    addHolding({.team = 8, .car = 4}); // not a member of the league
     TestDataFile::exec("UPDATE team_car SET active = 0 WHERE car_nmbr = 4");
 
     cLeague league;
@@ -238,15 +249,14 @@ TEST(TeamCarCollection, NotRunHoldingsAreThoseInForceOnTheRaceDay) {
     cRaces race;
     race.setRaceNmbr(600);
     cTeamCarCollection dnq;
-    ASSERT_EQ(dnq.loadDNQcars(league, race.raceNmbr()), 3);
-    QList<int> cars;
+    ASSERT_EQ(dnq.loadDNQcars(league, race.raceNmbr()), 4);
+    QStringList held;
     for (const cTeamCar& h : dnq)
-        cars.append(h.carNmbr());
-    std::sort(cars.begin(), cars.end());
-    EXPECT_EQ(cars, QList<int>({1, 4, 30}));
+        held << QStringLiteral("%1:%2").arg(h.teamNmbr()).arg(h.carNmbr());
+    EXPECT_EQ(held, QStringList({"7:1", "7:4", "7:30", "10:30"})); // by team, then car
 
     race.setRaceNmbr(601); // no such race: nothing added
-    EXPECT_EQ(dnq.loadDNQcars(league, race.raceNmbr()), 3);
+    EXPECT_EQ(dnq.loadDNQcars(league, race.raceNmbr()), 4);
     EXPECT_TRUE(data.ui().boxes.isEmpty());
 }
 

@@ -896,6 +896,66 @@ private slots:
         QVERIFY(ui().boxes.isEmpty());
     }
 
+    // Race Two typed past Race Three in its date box: OK stores the date and, with it, takes away its posting and
+    // Race Three's, which counted it, each named in a box. Post Results then posts them in the new order, as the
+    // season from scratch has them. A day that passes no race with results or a posting, and a new name, keep every
+    // posting.
+    void aDateThatMovesAPostedRacePastAnotherTakesTheirPostingsAway() {
+        for (int race : {1, 2, 3})
+            SeasonBuilder::post(race);
+        const int points =
+            count("SELECT points FROM team_results WHERE race_nmbr = 1 AND team_nmbr = 501 AND car_nmbr = 1");
+        QVERIFY(points > 0);
+        const auto total = [](int race) {
+            return count(QStringLiteral("SELECT total_points FROM team_results WHERE race_nmbr = %1 AND team_nmbr = 501"
+                                        " AND car_nmbr = 1")
+                             .arg(race));
+        };
+        open(2);
+        type(child<QLineEdit>("txtRaceDate"), QStringLiteral("2024-03-20"));
+        {
+            AnsweredBoxes boxes({QMessageBox::Ok, QMessageBox::Ok});
+            QTest::mouseClick(child<QPushButton>("cmdOK"), Qt::LeftButton);
+            QCOMPARE(boxes.texts, (QStringList{"The posting for Race Two was removed because its date changed.\r\n"
+                                               "The Race must be posted again.",
+                                               "The posting for Race Three was removed because the date of Race Two "
+                                               "changed.\r\nThe Race must be posted again."}));
+            QCOMPARE(boxes.titles.value(0), QStringLiteral("Quorvanti"));
+        }
+        QVERIFY(!m_w->isVisible());
+        QCOMPARE(TestDataFile::scalar("SELECT race_dt FROM races WHERE race_nmbr = 2").toString(),
+                 QStringLiteral("2024-03-20"));
+        QVERIFY(postedRows(1) > 0);
+        QCOMPARE(postedRows(2), 0);
+        QCOMPARE(postedRows(3), 0);
+
+        open(3);
+        QTabBar* bar = tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(frmRace::TabResults).center());
+        {
+            AnsweredBoxes boxes({QMessageBox::Yes});
+            QTest::mouseClick(child<QPushButton>("cmdPostResults"), Qt::LeftButton);
+            QCOMPARE(boxes.texts, QStringList{"Do you want to post results for Race Two now?\r\n"
+                                              "No leaves Race Two unposted."});
+        }
+        QCOMPARE(total(3), 2 * points);
+        QCOMPARE(total(2), 3 * points);
+
+        open(2);
+        type(child<QLineEdit>("txtRaceDate"), QStringLiteral("2024-03-21")); // race 4, the day after, has no results
+        type(child<QLineEdit>("txtRaceName"), QStringLiteral("Race Deux"));
+        {
+            AnsweredBoxes boxes;
+            QTest::mouseClick(child<QPushButton>("cmdOK"), Qt::LeftButton);
+            QVERIFY(boxes.texts.isEmpty());
+        }
+        QVERIFY(!m_w->isVisible());
+        QCOMPARE(TestDataFile::scalar("SELECT race_name || race_dt FROM races WHERE race_nmbr = 2").toString(),
+                 QStringLiteral("Race Deux2024-03-21"));
+        QCOMPARE(total(2), 3 * points);
+        QVERIFY(postedRows(1) > 0 && postedRows(3) > 0);
+    }
+
     void pairingsAreSavedPerLeague() {
         addPairing({.race = 1, .league = 502, .team1 = 503, .team2 = 504});
         addPairing({.race = 2, .league = 502, .team1 = 504, .team2 = 503});

@@ -311,7 +311,16 @@ int cTeamCarCollection::loadDNQcars(const cLeague& league, int raceNmbr) {
                         QStringLiteral(" AND team_car.car_nmbr = cars.car_nmbr ") +
                         QStringLiteral(" AND cars.race_type_nmbr = ") + rt +
                         QStringLiteral(" AND team_car.efctv_dt <= ") + d + QStringLiteral(" AND (team_car.term_dt > ") +
-                        d + QStringLiteral("  OR team_car.term_dt is null)");
+                        d + QStringLiteral("  OR team_car.term_dt is null)") +
+                        // A holding of the bonus entry from the race day on was given by a bonus of this race: the
+                        // entry did not qualify only where the team has that bonus row in the league's race, whatever
+                        // the order the leagues were posted in.
+                        QStringLiteral(" AND NOT (cars.car_type_nmbr = 3 AND team_car.efctv_dt = ") + d +
+                        QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM team_results tr WHERE tr.race_nmbr = ") + r +
+                        QStringLiteral(" AND tr.league_nmbr = ") + QString::number(league.leagueNmbr()) +
+                        QStringLiteral(" AND tr.team_nmbr = team_car.team_nmbr AND tr.car_nmbr = team_car.car_nmbr))") +
+                        // Teams by number, each one's holdings by car and date, as the key reads them.
+                        QStringLiteral(" ORDER BY team_car.team_nmbr, team_car.car_nmbr, team_car.efctv_dt");
     if (m_db.OpenResultSet(sql))
         loadFromResultSet();
     return Count();

@@ -140,15 +140,8 @@ bool findPlaceClashLine(QFile* file, const QSet<int>& resultRaces, qint64* lineN
 
 // One box for each race that lost its posting, once the file is in.
 void tellPostingsRemoved(const ImportRun& run) {
-    for (const ImportRun::RemovedPosting& removed : run.postingsRemoved) {
-        cRaces unposted, changed;
-        if (!unposted.load(removed.raceNmbr))
-            continue;
-        if (removed.changedRaceNmbr == removed.raceNmbr)
-            tellPostingRemoved(unposted.raceName());
-        else if (changed.load(removed.changedRaceNmbr))
-            tellPostingRemoved(unposted.raceName(), changed.raceName());
-    }
+    for (const ImportRun::RemovedPosting& removed : run.postingsRemoved)
+        tellPostingRemoved(removed.raceNmbr, removed.changedRaceNmbr, removed.change);
 }
 
 // Reads and stores the lines of the file one after the other, each judged after the lines above it;

@@ -81,6 +81,14 @@ LineOutcome importRace(RecordReader& r, ImportRun& run) {
         refusal = raceDateRefusal(race, stored != nullptr);
     if (refusal.refused())
         return refusedBy(refusal.text, run);
+    // A stored race moved past another of its season takes away the postings the new order changes, as the race
+    // window's save of its date does.
+    if (stored && run.anyPosting) {
+        QList<int> unposted;
+        if (!unpostForDateMove(raceNmbr, date, &unposted))
+            return LineOutcome::StoreFailed;
+        notePostingsRemoved(unposted, raceNmbr, PostingChange::Date, run);
+    }
     const auto values = [&](SqlStatement& s) {
         s.bind(1, race.raceName);
         s.bind(2, race.trackName);

@@ -170,32 +170,26 @@ bool storedAsGiven(int raceNmbr, int carNmbr, const ResultValues& given, bool* s
                          });
 }
 
+// The file changes what a posting read, the results of a posted race or a race's place in the season: the
+// postings unposted names are gone (unpostFrom, unpostForDateMove), each to be named once the file is in. The
+// races the import knows keep no posting.
+void notePostingsRemoved(const QList<int>& unposted, int changedRaceNmbr, PostingChange change, ImportRun& run) {
+    for (int raceNmbr : unposted) {
+        run.postingsRemoved.append({raceNmbr, changedRaceNmbr, change});
+        if (auto known = run.races.find(raceNmbr); known != run.races.end() && known->second)
+            known->second->posted = false;
+    }
+}
+
 // Its posting goes, and with it the postings of the later races that carried their totals from it, as
 // the race window's save of its results takes them; else those would go on counting the places the
 // file changed.
 bool takePostingAway(int raceNmbr, ImportRun& run) {
-    cRacesCollection later;
-    loadRacesCarryingFrom(raceNmbr, later);
-    cResultsCollection results;
-    if (!results.deletePosting(raceNmbr))
+    cRaces race;
+    QList<int> unposted;
+    if (!race.load(raceNmbr) || !unpostFrom(race, &unposted))
         return false;
-    RaceFacts* race = nullptr;
-    if (!findRace(raceNmbr, run, &race))
-        return false;
-    if (race)
-        race->posted = false;
-    run.postingsRemoved.append({raceNmbr, raceNmbr});
-    for (const cRaces& next : later) {
-        RaceFacts* facts = nullptr;
-        if (!findRace(next.raceNmbr(), run, &facts))
-            return false;
-        if (!facts || !facts->posted)
-            continue;
-        if (!results.deletePosting(next.raceNmbr()))
-            return false;
-        facts->posted = false;
-        run.postingsRemoved.append({next.raceNmbr(), raceNmbr});
-    }
+    notePostingsRemoved(unposted, raceNmbr, PostingChange::Results, run);
     return true;
 }
 

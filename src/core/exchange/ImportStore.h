@@ -5,6 +5,7 @@
 
 #include "data/StoredCars.h"
 #include "platform/SqlDatabase.h"
+#include "posting/Scoring.h"
 
 #include <QDate>
 #include <QHash>
@@ -99,6 +100,7 @@ struct ImportRun {
     struct RemovedPosting {
         int raceNmbr = 0;
         int changedRaceNmbr = 0;
+        PostingChange change = PostingChange::Results;
     };
     QList<RemovedPosting> postingsRemoved;
     SqlDatabase* db = nullptr;
@@ -161,5 +163,8 @@ bool storedAsGiven(int raceNmbr, int carNmbr, const ResultValues& given, bool* s
 // The file changed the results of a posted race: its posting goes, and with it the postings of the later
 // races that carried their totals from it.
 bool takePostingAway(int raceNmbr, ImportRun& run);
+// The postings named in unposted are gone because of changedRaceNmbr's change: noted for their boxes, and
+// the races the import knows no longer posted.
+void notePostingsRemoved(const QList<int>& unposted, int changedRaceNmbr, PostingChange change, ImportRun& run);
 
 } // namespace importing

@@ -183,7 +183,10 @@ qint64 carriedTotal(const LeagueRace& lr, const Key& key) {
 
 } // namespace
 
-// Rows of the cars of the race type held on race day that have no result.
+// Rows of the cars of the race type held on race day that have no result. A holding of the bonus entry that begins
+// on the race day was given by a top-finish bonus of this race: the entry did not qualify only in a league where
+// the team has that bonus (its row from step 8), so another league's rows do not depend on whether it was posted
+// before or after the league that gave it.
 void Engine::insertDNQDrivers(LeagueRace& lr) {
     for (int team : lr.byNumber)
         for (const Holding& h : holdingsOf(team)) {
@@ -191,6 +194,10 @@ void Engine::insertDNQDrivers(LeagueRace& lr) {
                 continue;
             const auto car = m_read.cars.constFind(h.car);
             if (car == m_read.cars.cend() || car->raceType != m_raceType)
+                continue;
+            if (car->carType == 3 && h.efctv == m_day &&
+                std::none_of(lr.rows().cbegin(), lr.rows().cend(),
+                             [&](const Row& row) { return row.team == team && row.car == h.car; }))
                 continue;
             Row row;
             row.place = lr.highScore ? 999 : 0;

@@ -94,30 +94,26 @@ std::vector<LaterRaceSettled> settleLaterRaces(const LaterRaces& later, cResults
     return settled;
 }
 
-// The race's own change, with the later races' postings deleted in the same transaction: at no moment do they
-// carry totals from a posting the race no longer has.
-bool changeUnpostingLater(const std::function<bool()>& change, const cRacesCollection& later) {
+// The race's own change, with its posting and those of the later races that carried from it taken away in the
+// same transaction when unpostLater: at no moment do they carry totals from a posting the race no longer has.
+bool changeUnpostingLater(const cRaces& race, bool unpostLater, const std::function<bool()>& change) {
     Transaction tx;
-    if (!tx.begun() || !change())
+    if (!tx.begun() || (unpostLater && !unpostFrom(race)) || !change())
         return false;
-    for (const cRaces& next : later)
-        if (!deleteRacePosting(next))
-            return false;
     return tx.commit();
 }
 
 // The change and the later races settled after it; the caller's progress is shown while any later race is at
 // stake.
-void changeAndSettle(RacePostingOutcome& outcome, const std::function<bool()>& change, const LaterRaces& later,
-                     LaterRacesCause cause, const QString& earlierRaceName, const AskUser& ask,
-                     const PostingWork& working) {
+void changeAndSettle(RacePostingOutcome& outcome, const cRaces& race, const std::function<bool()>& change,
+                     const LaterRaces& later, LaterRacesCause cause, const AskUser& ask, const PostingWork& working) {
     const bool progress = working && !later.races.isEmpty();
     if (progress)
         working(true);
-    outcome.done = changeUnpostingLater(change, later.races);
+    outcome.done = changeUnpostingLater(race, !later.races.isEmpty(), change);
     if (outcome.done && !later.races.isEmpty()) {
         cResultsCollection results;
-        outcome.later = settleLaterRaces(later, results, cause, earlierRaceName, ask);
+        outcome.later = settleLaterRaces(later, results, cause, race.raceName(), ask);
     }
     if (progress)
         working(false);
@@ -136,10 +132,11 @@ RacePostingOutcome postRaceAndSettle(const cRaces& race, const AskUser& ask, con
     LaterRaces later;
     later.read(race.raceNmbr());
     if (results.raceExists(race.raceNmbr())) {
-        outcome.done = outcome.posted = postRaceUnpostingLater(race, later.races);
-        // Given up as a whole, after its box: the race has the posting it had, and the later races theirs.
-        if (!outcome.done)
-            outcome.earlierPostingKept = racePosted(race.raceNmbr());
+        bool hadPosting = false;
+        outcome.done = outcome.posted = postRaceUnpostingLater(race, later.races, &hadPosting);
+        // Given up as a whole, after its box: the race has the posting it had, and the later races theirs. Not
+        // asked of the data file again, which may be failing: its box has been shown once, in words.
+        outcome.earlierPostingKept = !outcome.done && hadPosting;
     } else {
         outcome.done = deleteRacePostings(race, later.races);
     }
@@ -151,10 +148,18 @@ RacePostingOutcome postRaceAndSettle(const cRaces& race, const AskUser& ask, con
 }
 
 bool storeResultsUnpostingLater(const cRaces& race, cResultsCollection& results) {
-    cRacesCollection later;
-    if (!results.isEmpty() && racePosted(race.raceNmbr()))
-        loadRacesCarryingFrom(race.raceNmbr(), later);
-    return changeUnpostingLater([&] { return results.insertResults(); }, later);
+    const bool unpostLater = !results.isEmpty() && racePosted(race.raceNmbr());
+    return changeUnpostingLater(race, unpostLater, [&] { return results.insertResults(); });
+}
+
+bool storeRaceUnpostingMoved(cRaces& race, QList<int>* unposted) {
+    QList<int> gone;
+    Transaction tx;
+    if (!tx.begun() || (race.raceNmbr() >= 1 && !unpostForDateMove(race.raceNmbr(), race.raceDate(), &gone)) ||
+        !race.CommitChanges() || !tx.commit())
+        return false;
+    *unposted = gone;
+    return true;
 }
 
 RacePostingOutcome clearPostingAndSettle(const cRaces& race, const AskUser& ask, const PostingWork& working) {
@@ -168,8 +173,8 @@ RacePostingOutcome clearPostingAndSettle(const cRaces& race, const AskUser& ask,
     if (racePosted(race.raceNmbr()))
         later.read(race.raceNmbr());
     changeAndSettle(
-        outcome, [&] { return cResultsCollection().deletePosting(race.raceNmbr()); }, later,
-        LaterRacesCause::PostingCleared, race.raceName(), ask, working);
+        outcome, race, [&] { return cResultsCollection().deletePosting(race.raceNmbr()); }, later,
+        LaterRacesCause::PostingCleared, ask, working);
     return outcome;
 }
 
@@ -185,8 +190,8 @@ RacePostingOutcome clearResultsAndSettle(const cRaces& race, const AskUser& ask,
     if (racePosted(race.raceNmbr()) || cResultsCollection().load(race.raceNmbr()) > 0)
         later.read(race.raceNmbr());
     changeAndSettle(
-        outcome, [&] { return cResultsCollection().deleteResults(race.raceNmbr()); }, later,
-        LaterRacesCause::ResultsCleared, race.raceName(), ask, working);
+        outcome, race, [&] { return cResultsCollection().deleteResults(race.raceNmbr()); }, later,
+        LaterRacesCause::ResultsCleared, ask, working);
     return outcome;
 }
 
@@ -206,7 +211,7 @@ RacePostingOutcome deleteRaceAndSettle(cRaces& race, const AskUser& ask, const P
     if (hasResults || racePosted(raceNmbr))
         later.read(raceNmbr);
     changeAndSettle(
-        outcome, [&] { return race.deleteRow(); }, later, LaterRacesCause::RaceDeleted, race.raceName(), ask, working);
+        outcome, race, [&] { return race.deleteRow(); }, later, LaterRacesCause::RaceDeleted, ask, working);
     return outcome;
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/UiServices.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -64,6 +65,11 @@ RacePostingOutcome postRaceAndSettle(const cRaces& race, const AskUser& ask, con
 // transaction. Nothing is asked: the race is to be posted again, and posting it settles them. False when
 // nothing was stored, after its box.
 bool storeResultsUnpostingLater(const cRaces& race, cResultsCollection& results);
+
+// Storing the race's fields (cRaces::CommitChanges): a stored race whose new date moves it past another race of
+// its season takes away, in the same transaction, the postings the new order changes (unpostForDateMove). The
+// races that lost theirs go into unposted. False when nothing was stored, after its box.
+bool storeRaceUnpostingMoved(cRaces& race, QList<int>* unposted);
 
 // Clear Posting: asks "Are you sure you want to delete the posting for " the name "?" (OK and Cancel,
 // titled with the race's name); on OK removes the race's posting in every league and settles the races

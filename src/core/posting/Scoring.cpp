@@ -26,21 +26,36 @@ cConnection* ownTransaction() {
     return db && !db->inTransaction() ? gConnection.get() : nullptr;
 }
 
-// Inside the caller's transaction; memory forgets what it knew of the races whose rows went.
-bool removePostings(const cRaces& race, const cRacesCollection& later, PostingMemory& memory) {
+// Inside the caller's transaction: the postings of the race and of the later races. memory, when given,
+// forgets what it knew of the races whose rows went; unposted gets the races that had a posting.
+bool removePostings(int raceNmbr, const QList<int>& later, PostingMemory* memory, QList<int>* unposted) {
     cResultsCollection results;
-    const auto remove = [&](int raceNmbr) {
-        if (!results.deleteTeamResultsSummary(raceNmbr) || !results.deleteTeamResults(raceNmbr))
+    const auto remove = [&](int nmbr) {
+        if (!results.deleteTeamResultsSummary(nmbr) || !results.deleteTeamResults(nmbr))
             return false;
-        memory.forgetRace(raceNmbr);
+        if (unposted && results.rowsDeleted() > 0)
+            unposted->append(nmbr);
+        if (memory)
+            memory->forgetRace(nmbr);
         return true;
     };
-    if (!remove(race.raceNmbr()))
+    if (!remove(raceNmbr))
         return false;
-    for (const cRaces& next : later)
-        if (!remove(next.raceNmbr()))
+    for (int next : later)
+        if (!remove(next))
             return false;
     return true;
+}
+
+QList<int> raceNumbers(const cRacesCollection& races) {
+    QList<int> numbers;
+    for (const cRaces& race : races)
+        numbers << race.raceNmbr();
+    return numbers;
+}
+
+bool removePostings(const cRaces& race, const cRacesCollection& later, PostingMemory& memory) {
+    return removePostings(race.raceNmbr(), raceNumbers(later), &memory, nullptr);
 }
 
 } // namespace
@@ -115,10 +130,12 @@ bool post(const cRaces& race, const cRacesCollection& later, bool allLeaguesAtOn
     return tx.commit();
 }
 
-bool post(const cRaces& race, const cRacesCollection& later, bool allLeaguesAtOnce) {
+bool post(const cRaces& race, const cRacesCollection& later, bool allLeaguesAtOnce, bool* hadPostingOut = nullptr) {
     setStatus(QStringLiteral("Posting Results ") + race.raceName());
     // Asked before anything is touched: a posting given up keeps it, and its box says so.
     const bool hadPosting = racePosted(race.raceNmbr());
+    if (hadPostingOut)
+        *hadPostingOut = hadPosting;
     // Read once for the race, before anything is touched: one that cannot be read fails the posting.
     SqlScript script;
     if (!script.read(QStringLiteral("scoring.qv"), race.raceName(), hadPosting))
@@ -139,8 +156,8 @@ bool postRace(const cRaces& race) {
     return post(race, cRacesCollection(), true);
 }
 
-bool postRaceUnpostingLater(const cRaces& race, const cRacesCollection& later) {
-    return post(race, later, true);
+bool postRaceUnpostingLater(const cRaces& race, const cRacesCollection& later, bool* hadPosting) {
+    return post(race, later, true, hadPosting);
 }
 
 bool postRaceLeagueByLeague(const cRaces& race) {
@@ -171,13 +188,59 @@ bool racePosted(int raceNmbr) {
            !db.isEOF();
 }
 
-void tellPostingRemoved(const QString& raceName, const QString& changedRaceName) {
-    const QString because = changedRaceName.isEmpty() ? QStringLiteral(" was removed because its results changed.")
-                                                      : QStringLiteral(" was removed because the results for ") +
-                                                            changedRaceName + QStringLiteral(" changed.");
+bool unpostFrom(const cRaces& race, QList<int>* unposted) {
+    cRacesCollection later;
+    loadRacesCarryingFrom(race.raceNmbr(), later);
+    return removePostings(race.raceNmbr(), raceNumbers(later), nullptr, unposted);
+}
+
+bool unpostForDateMove(int raceNmbr, const QDate& newDate, QList<int>* unposted) {
+    // A race the postings count from: one with results, or with a posting.
+    static const QString counts =
+        QStringLiteral("(EXISTS (SELECT 1 FROM results x WHERE x.race_nmbr = %1.race_nmbr)"
+                       " OR EXISTS (SELECT 1 FROM team_results t WHERE t.race_nmbr = %1.race_nmbr))");
+    // The races of its type after the earlier of its two places, in season order (by date, then number: both
+    // places have its number), each with whether it lies before the later place too, so that the move passes
+    // it, and whether it counts.
+    static const QString sql =
+        QStringLiteral("SELECT p.race_nmbr, p.race_dt < max(m.race_dt, ?2) OR (p.race_dt = max(m.race_dt, ?2)"
+                       " AND p.race_nmbr < m.race_nmbr), %1, %2 FROM races m, races p WHERE m.race_nmbr = ?1"
+                       " AND p.race_type_nmbr = m.race_type_nmbr AND p.race_nmbr <> m.race_nmbr"
+                       " AND (p.race_dt > min(m.race_dt, ?2) OR (p.race_dt = min(m.race_dt, ?2)"
+                       " AND p.race_nmbr > m.race_nmbr)) ORDER BY p.race_dt, p.race_nmbr")
+            .arg(counts.arg(QStringLiteral("p")), counts.arg(QStringLiteral("m")));
+    IDatabase db;
+    QList<int> later;
+    bool passes = false;
+    if (!db.forEachRow(sql, {raceNmbr, newDate.toString(Qt::ISODate)}, [&](const SqlRowView& row) {
+            later << int(row.integer(0));
+            passes = passes || (row.integer(1) != 0 && row.integer(2) != 0 && row.integer(3) != 0);
+        }))
+        return false;
+    return !passes || removePostings(raceNmbr, later, nullptr, unposted);
+}
+
+void tellPostingRemoved(const QString& raceName, const QString& changedRaceName, PostingChange change) {
+    const QString what = change == PostingChange::Date ? QStringLiteral("date") : QStringLiteral("results");
+    const QString because =
+        changedRaceName.isEmpty()
+            ? QStringLiteral(" was removed because its ") + what + QStringLiteral(" changed.")
+            : QStringLiteral(" was removed because the ") + what +
+                  (change == PostingChange::Date ? QStringLiteral(" of ") : QStringLiteral(" for ")) + changedRaceName +
+                  QStringLiteral(" changed.");
     ui().messageBox(QStringLiteral("The posting for ") + raceName + because +
                         QStringLiteral("\r\nThe Race must be posted again."),
                     QString::fromLatin1(kProductName), MsgIcon::None, MsgButtons::Ok);
+}
+
+void tellPostingRemoved(int raceNmbr, int changedRaceNmbr, PostingChange change) {
+    cRaces unposted, changed;
+    if (!unposted.load(raceNmbr))
+        return;
+    if (changedRaceNmbr == raceNmbr)
+        tellPostingRemoved(unposted.raceName(), QString(), change);
+    else if (changed.load(changedRaceNmbr))
+        tellPostingRemoved(unposted.raceName(), changed.raceName(), change);
 }
 
 int loadRacesCarryingFrom(int raceNmbr, cRacesCollection& later) {

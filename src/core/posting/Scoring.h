@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+#include <QList>
 #include <QString>
 
 class SqlScript;
@@ -33,7 +35,9 @@ bool postRace(const cRaces& race);
 // The same, and in the same transaction the postings of the later races that carried their totals from
 // the race's posting (loadRacesCarryingFrom) are deleted: however it ends, they never carry totals from a
 // posting the race no longer has. A posting given up as a whole leaves them as they were, with the race's.
-bool postRaceUnpostingLater(const cRaces& race, const cRacesCollection& later);
+// hadPosting, when given, tells whether the race had a posting as the work began: read before anything was
+// touched, it holds whatever the disk does afterwards.
+bool postRaceUnpostingLater(const cRaces& race, const cRacesCollection& later, bool* hadPosting = nullptr);
 // The same as postRace, always league by league through the scoring chain: the rules as written.
 bool postRaceLeagueByLeague(const cRaces& race);
 // Posts the race for one league inside a savepoint, with the site script read for the race; true
@@ -47,10 +51,26 @@ bool laterRacesDependOn(const cRaces& race);
 // True when the race has team result rows in some league: a posting, which later races carry their
 // totals from. (The summary rows a later posting fills in for an earlier race are none.)
 bool racePosted(int raceNmbr);
-// The one box telling that the race's changed results took its posting away and that the race
-// must be posted again; with changedRaceName, that the changed results of that earlier race took it, since
-// the race carried its totals from that race's posting.
-void tellPostingRemoved(const QString& raceName, const QString& changedRaceName = QString());
+// Takes away, inside the caller's transaction, the race's posting and the postings of the later races that
+// carried their totals from it (loadRacesCarryingFrom): whoever changes what a posting read goes through here.
+// unposted, when given, gets the races that had a posting, the race first, then in season order. False after
+// the box of a failing statement.
+bool unpostFrom(const cRaces& race, QList<int>* unposted = nullptr);
+// The same for the stored race about to move to newDate, before the date is stored: the new season order
+// changes what the postings carried only when the race has results (or a posting) and the move passes a race
+// of its race type that has results or a posting, either way. Then its own posting goes, and those of every
+// race of its race type from the earlier of its old and new places on; otherwise every posting stays.
+bool unpostForDateMove(int raceNmbr, const QDate& newDate, QList<int>* unposted = nullptr);
+// What took a race's posting away, for its box.
+enum class PostingChange { Results, Date };
+// The one box telling that a change took the race's posting away and that the race must be posted again:
+// its own results or date, or, with changedRaceName, those of the race whose posting or place in the season
+// it carried its totals from.
+void tellPostingRemoved(const QString& raceName, const QString& changedRaceName = QString(),
+                        PostingChange change = PostingChange::Results);
+// The same for the stored races: raceNmbr lost its posting with the change of changedRaceNmbr (itself, or a race
+// it carried from). Nothing is said of a race that cannot be read.
+void tellPostingRemoved(int raceNmbr, int changedRaceNmbr, PostingChange change);
 // The races whose postings carry on from the stored race: the later races of its race type in the
 // season order when laterRacesDependOn(race), else none. Read them before the race is deleted. What
 // becomes of them when the race's posting changes is settled by the use cases of

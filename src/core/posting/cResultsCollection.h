@@ -32,6 +32,8 @@ public:
     bool deletePosting(int raceNmbr);
     bool deleteTeamResults(int raceNmbr);
     bool deleteTeamResultsSummary(int raceNmbr);
+    // The rows the last of those deletes removed: after deleteTeamResults, whether the race had a posting.
+    int rowsDeleted() const { return m_db.rowsAffected(); }
 
     // The place of the first held result of the car; 0 when the list does not hold it.
     int getPlace(int carNmbr) const;

@@ -479,7 +479,14 @@ bool frmRace::saveRace() {
     race.raceDate = date;
     if (const RaceRefusal refusal = raceDateRefusal(race, stored.has_value()); refusal.refused())
         return refuseRace(refusal);
-    return m_race->CommitChanges();
+    QList<int> unposted;
+    if (!storeRaceUnpostingMoved(*m_race, &unposted))
+        return false;
+    // Post Results posts the race right after its save: no word about its own posting.
+    for (int raceNmbr : unposted)
+        if (!m_postingNext || raceNmbr != m_race->raceNmbr())
+            tellPostingRemoved(raceNmbr, m_race->raceNmbr(), PostingChange::Date);
+    return true;
 }
 
 bool frmRace::takeTypedCar() {
