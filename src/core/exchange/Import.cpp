@@ -182,12 +182,15 @@ public:
         problem = QStringLiteral("the %1 %2 is not a number.").arg(m_names.at(i), shown(i));
         return false;
     }
-    // An amount a money box holds, as the windows show and total it.
+    // An amount a money box holds, as the windows show and total it: rounded to the four decimals a box
+    // keeps, so that what is stored is the amount the windows show.
     bool money(int i, double* out) {
         if (!number(i, out))
             return false;
-        if (moneyBoxHolds(*out))
+        if (moneyBoxHolds(*out)) {
+            *out = Currency::fromDouble(*out).toDouble();
             return true;
+        }
         const QString most = mostMoney().toString(4);
         problem = QStringLiteral("the %1 %2 is not an amount from -%3 to %3.").arg(m_names.at(i), shown(i), most);
         return false;

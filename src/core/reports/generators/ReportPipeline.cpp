@@ -428,7 +428,10 @@ QString cellDate(const QVariant& value) {
 }
 
 QString cellMoney(const QVariant& value) {
-    const Currency amount = Currency::fromVariant(value);
+    return cellMoney(Currency::fromVariant(value));
+}
+
+QString cellMoney(Currency amount) {
     return ReportRequestState::inProgress() ? ReportRequestState::current().moneyText(amount) : moneyText(amount);
 }
 

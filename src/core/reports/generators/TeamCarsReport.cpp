@@ -82,7 +82,7 @@ void writeTeamTotals(ReportPage& page, Currency lockedSum, Currency currentSum) 
         case ColSalary: {
             const Currency sum = column == ColLockedSalary ? lockedSum : currentSum;
             page.writeLine(dataCell(size, color,
-                                    QStringLiteral("<B>") + cellMoney(sum.toDouble()) + QStringLiteral("</B>"),
+                                    QStringLiteral("<B>") + cellMoney(sum) + QStringLiteral("</B>"),
                                     QStringLiteral("right"), QStringLiteral("1")));
             break;
         }
