@@ -428,11 +428,7 @@ QString cellDate(const QVariant& value) {
 }
 
 QString cellMoney(const QVariant& value) {
-    return cellMoney(Currency::fromVariant(value));
-}
-
-QString cellMoney(Currency amount) {
-    return ReportRequestState::inProgress() ? ReportRequestState::current().moneyText(amount) : moneyText(amount);
+    return moneyText(Currency::fromVariant(value));
 }
 
 QString carNumberOrder(const QString& column) {

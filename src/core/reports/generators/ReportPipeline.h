@@ -16,8 +16,6 @@ class cFields;
 #include <utility>
 #include <vector>
 
-class Currency;
-
 // What every report page shares: one run of a report entry, the page's file, its chosen columns and
 // display attributes, and the lines every page repeats (head, title block, heading row, striped data
 // rows, footer). A report is rows, then a page: an entry reads its rows (a query, or what the request
@@ -273,8 +271,6 @@ QString cellNumber(qint64 value);
 QString cellDate(const QVariant& value);
 // A money value in the user's currency form, as the windows show it: "$1,234.56", negative "-$1,234.56".
 QString cellMoney(const QVariant& value);
-// An amount summed exactly (a total), shown the same way without going through a double.
-QString cellMoney(Currency amount);
 // ORDER BY terms that sort a car number column as the program's lists do: blanks first, then whole
 // numbers by value (car 2 before car 10), then other text with letter case ignored.
 QString carNumberOrder(const QString& column);
