@@ -69,10 +69,11 @@ int main(int argc, char** argv) {
     for (const QLocale& locale : locales) {
         ScopedLocale scoped(locale);
         moneyText(Currency()); // the locale's layout is worked out here, once
-        const double ours = nsPerCall(list, rounds, [](Currency a) { return moneyText(a); }, &sink);
+        const auto shown = [](Currency a) { return moneyText(a); };
+        const double ours = nsPerCall(list, rounds, shown, &sink);
         const QLocale toolkit;
-        const double theirs =
-            nsPerCall(list, rounds, [&toolkit](Currency a) { return toolkit.toCurrencyString(a.toDouble()); }, &sink);
+        const auto toolkitShown = [&toolkit](Currency a) { return toolkit.toCurrencyString(a.toDouble()); };
+        const double theirs = nsPerCall(list, rounds, toolkitShown, &sink);
         worst = std::max(worst, ours / theirs);
         std::printf("  %-8s %12.0f %18.0f %8.2f\n", qPrintable(locale.name()), ours, theirs, ours / theirs);
     }

@@ -329,8 +329,7 @@ void CarsPanelTest::salaryIsReadInTheUsersOwnFormOnly_data() {
     QTest::newRow("pl_PL") << QLocale(QLocale::Polish, QLocale::Poland) << QString::fromUtf8("1500,00\u00a0z\u0142")
                            << "12,500.50"
                            << "1234,56"
-                           << "1 000 000,00" << 1000000.0
-                           << QString::fromUtf8("1\u00a0000\u00a0000,00\u00a0z\u0142")
+                           << "1 000 000,00" << 1000000.0 << QString::fromUtf8("1\u00a0000\u00a0000,00\u00a0z\u0142")
                            << QString::fromUtf8("1,005\u00a0z\u0142");
     QTest::newRow("es_ES") << QLocale(QLocale::Spanish, QLocale::Spain) << QString::fromUtf8("1500,00\u00a0\u20ac")
                            << "1000.000,00"

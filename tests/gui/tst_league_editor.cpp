@@ -27,8 +27,7 @@ void typeIntoFocus(const QString& text) {
         if (c.unicode() < 0x80)
             QTest::keyClicks(QApplication::focusWidget(), QString(c));
         else
-            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
-                                Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 }
 } // namespace
@@ -336,23 +335,21 @@ void LeagueEditorTest::salaryCapIsReadInTheUsersOwnFormOnly_data() {
                                              << "12.500,50" << form + "1.234,56";
     QTest::newRow("de_DE, dollars in parentheses") << german << "($3.34)"
                                                    << "12500,5" << form + "1.234,56";
-    QTest::newRow("de_DE, beyond the largest amount")
-        << german << "100.000.000.000,00"
-        << "12.500,50"
-        << "The largest amount is 99.999.999.999,99";
+    QTest::newRow("de_DE, beyond the largest amount") << german << "100.000.000.000,00"
+                                                      << "12.500,50"
+                                                      << "The largest amount is 99.999.999.999,99";
     QTest::newRow("en_US, German notation") << ScopedLocale::american() << "1.234,56"
                                             << "$12,500.50" << form + "1,234.56";
     QTest::newRow("en_US, misplaced group marks") << ScopedLocale::american() << "12,3,4"
                                                   << "12500.5" << form + "1,234.56";
-    QTest::newRow("en_US, beyond the largest amount")
-        << ScopedLocale::american() << "100,000,000,000.00"
-        << "12,500.5"
-        << "The largest amount is 99,999,999,999.99";
+    QTest::newRow("en_US, beyond the largest amount") << ScopedLocale::american() << "100,000,000,000.00"
+                                                      << "12,500.5"
+                                                      << "The largest amount is 99,999,999,999.99";
     // The grouped forms people type where the shown form leaves four digits whole.
     QTest::newRow("pl_PL, English notation") << polish << "12,500.50"
                                              << "12 500,50" << form + "1234,56";
-    QTest::newRow("pl_PL, a group left unmarked") << polish << "1250 0,5"
-                                                  << QString::fromUtf8("12\u00a0500,5 z\u0142") << form + "1234,56";
+    QTest::newRow("pl_PL, a group left unmarked")
+        << polish << "1250 0,5" << QString::fromUtf8("12\u00a0500,5 z\u0142") << form + "1234,56";
     QTest::newRow("pl_PL, beyond the largest amount")
         << polish << "-100 000 000 000"
         << "12500,50" << QString::fromUtf8("The smallest amount is -99\u00a0999\u00a0999\u00a0999,99");

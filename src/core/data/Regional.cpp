@@ -118,10 +118,10 @@ bool digitShape(const QString& text, const QString& groupMark, QString* digits, 
 // again when the locale changes: working it out for every amount cost three to six times what the
 // platform takes to write one (bench/money).
 struct MoneyLayout {
-    QLocale key;    // the default locale it was worked out for
-    QLocale locale; // the locale amounts are read and written in, with its own digit grouping
-    int decimals = 2; // the currency's: 2 for most, 0 for the yen or the rial, 3 for the dinar
-    char16_t zero = 0; // the locale's zero where its digits lie in the first plane, else 0
+    QLocale key;        // the default locale it was worked out for
+    QLocale locale;     // the locale amounts are read and written in, with its own digit grouping
+    int decimals = 2;   // the currency's: 2 for most, 0 for the yen or the rial, 3 for the dinar
+    char16_t zero = 0;  // the locale's zero where its digits lie in the first plane, else 0
     QString digits[10]; // the locale's own digits, which may lie beyond the first plane
     QString decimalMark;
     QString groupMark;

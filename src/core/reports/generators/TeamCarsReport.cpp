@@ -82,8 +82,7 @@ void writeTeamTotals(ReportPage& page, Currency lockedSum, Currency currentSum) 
         case ColLockedSalary:
         case ColSalary: {
             const Currency sum = column == ColLockedSalary ? lockedSum : currentSum;
-            page.writeLine(dataCell(size, color,
-                                    QStringLiteral("<B>") + moneyText(sum) + QStringLiteral("</B>"),
+            page.writeLine(dataCell(size, color, QStringLiteral("<B>") + moneyText(sum) + QStringLiteral("</B>"),
                                     QStringLiteral("right"), QStringLiteral("1")));
             break;
         }
