@@ -184,6 +184,49 @@ TEST(RegionalMoney, ShownAndReadInTheUsersCurrencyForm) {
         EXPECT_EQ(dateTimeText(QDateTime(QDate(2026, 3, 1), QTime(15, 4, 5))), "01.03.2026 15:04:05");
         EXPECT_EQ(dateTimeText(QDateTime(QDate(2026, 3, 1), QTime(0, 0))), "01.03.2026");
     }
+    // Where a four-digit amount stays whole, a larger one is grouped every three digits all the way up.
+    const struct {
+        QLocale locale;
+        const char* fourDigits;
+        const char* million;
+        const char* largest;
+    } grouped[] = {
+        {QLocale(QLocale::Polish, QLocale::Poland), "9999,99\u00a0z\u0142", "1\u00a0000\u00a0000,00\u00a0z\u0142",
+         "99\u00a0999\u00a0999\u00a0999,99\u00a0z\u0142"},
+        {QLocale(QLocale::Spanish, QLocale::Spain), "9999,99\u00a0\u20ac", "1.000.000,00\u00a0\u20ac",
+         "99.999.999.999,99\u00a0\u20ac"},
+        {QLocale(QLocale::Portuguese, QLocale::Portugal), "9999,99\u00a0\u20ac", "1\u00a0000\u00a0000,00\u00a0\u20ac",
+         "99\u00a0999\u00a0999\u00a0999,99\u00a0\u20ac"},
+        {QLocale(QLocale::German, QLocale::Germany), "9.999,99\u00a0\u20ac", "1.000.000,00\u00a0\u20ac",
+         "99.999.999.999,99\u00a0\u20ac"},
+        {QLocale(QLocale::Hindi, QLocale::India), "\u20b99,999.99", "\u20b910,00,000.00", "\u20b999,99,99,99,999.99"},
+    };
+    for (const auto& c : grouped) {
+        ScopedLocale scoped(c.locale);
+        EXPECT_EQ(moneyText(Currency::fromUnits(99999900)), QString::fromUtf8(c.fourDigits));
+        EXPECT_EQ(moneyText(Currency::fromUnits(10000000000)), QString::fromUtf8(c.million));
+        EXPECT_EQ(moneyText(Currency::fromUnits(999999999999900)), QString::fromUtf8(c.largest));
+        EXPECT_EQ(moneyEditText(Currency::fromUnits(10000000000)), QString::fromUtf8(c.million));
+    }
+    {
+        ScopedLocale pl(QLocale(QLocale::Polish, QLocale::Poland));
+        EXPECT_EQ(numberText(1048576), QString::fromUtf8("1\u00a0048\u00a0576"));
+        EXPECT_EQ(numberText(9999), "9999");
+    }
+    {
+        // A currency without decimals shows an amount's fraction rather than another amount; a total of
+        // such amounts is shown as it is.
+        ScopedLocale ja(QLocale(QLocale::Japanese, QLocale::Japan));
+        EXPECT_EQ(moneyText(Currency::fromUnits(125000000)), QString::fromUtf8("\uffe512,500"));
+        EXPECT_EQ(moneyText(Currency::fromUnits(125005000)), QString::fromUtf8("\uffe512,500.5"));
+        EXPECT_EQ(moneyText(Currency::fromUnits(-12345678)), QString::fromUtf8("-\uffe51,234.5678"));
+        EXPECT_EQ(moneyText(Currency::fromUnits(125005000 + 100000000 + 12345000)), QString::fromUtf8("\uffe523,735"));
+        ASSERT_TRUE(parseMoney(moneyText(Currency::fromUnits(125005000)), &read));
+        EXPECT_EQ(read, Currency::fromUnits(125005000));
+        ScopedLocale fa(QLocale(QLocale::Persian, QLocale::Iran));
+        ASSERT_TRUE(parseMoney(moneyText(Currency::fromUnits(125005000)), &read));
+        EXPECT_EQ(read, Currency::fromUnits(125005000));
+    }
 }
 
 // What a person types is read in their own form only; the other notation is refused, never read as
@@ -261,6 +304,33 @@ TEST(RegionalMoney, TypedAmountsAreReadOnlyInTheUsersOwnForm) {
         ScopedLocale fr(QLocale(QLocale::French, QLocale::France));
         check({{"1 234,56", 12345600}, {"1\u202f234,56 \u20ac", 12345600}, {"12 34,5", -1}, {"1.234,56", -1}});
     }
+    {
+        // Where the shown form leaves four digits whole, people still mark each group of three: with a
+        // plain or a no-break space, or none at all; a group left unmarked is read as no amount.
+        ScopedLocale pl(QLocale(QLocale::Polish, QLocale::Poland));
+        check({{"9 999,99", 99999900},
+               {"9\u00a0999,99", 99999900},
+               {"9999,99", 99999900},
+               {"1 000 000,00", 10000000000},
+               {"1\u00a0000\u00a0000,00 z\u0142", 10000000000},
+               {"1000000,00", 10000000000},
+               {"1000 000,00", -1},
+               {"12,500.50", -1},
+               {"12 50,5", -1},
+               {"99 999 999 999,9999", 999999999999999},
+               {"100 000 000 000,00", -1}});
+        ScopedLocale es(QLocale(QLocale::Spanish, QLocale::Spain));
+        check({{"1.000.000,00", 10000000000},
+               {"9.999,99", 99999900},
+               {"9999,99", 99999900},
+               {"1000.000,00", -1},
+               {"12,500.50", -1},
+               {"1.5", -1}});
+        ScopedLocale pt(QLocale(QLocale::Portuguese, QLocale::Portugal));
+        check({{"1 000 000,00", 10000000000}, {"9\u00a0999,99 \u20ac", 99999900}, {"1.000.000,00", -1}});
+        ScopedLocale ja(QLocale(QLocale::Japanese, QLocale::Japan));
+        check({{"12500.5", 125005000}, {"\uffe512,500.5", 125005000}, {"1,235", 12350000}, {"12,50", -1}});
+    }
 }
 
 // In every locale the platform knows: its direction marks, its own digits (beyond the first plane
@@ -300,7 +370,7 @@ TEST(RegionalMoney, WhatABoxShowsReadsBackAsTheStoredAmount) {
     {
         // How to type an amount is shown in the locale's digits too.
         ScopedLocale ar(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
-        EXPECT_TRUE(moneyRefusal("Invalid Salary amount")
+        EXPECT_TRUE(moneyRefusal("Invalid Salary amount", "x")
                         .endsWith(QString::fromUtf8("\u0661\u066c\u0662\u0663\u0664\u066b\u0665\u0666")));
     }
     {
@@ -310,15 +380,24 @@ TEST(RegionalMoney, WhatABoxShowsReadsBackAsTheStoredAmount) {
         EXPECT_EQ(moneyEditText(Currency::fromUnits(-12345000)), "-$1,234.50");
         EXPECT_EQ(moneyEditText(Currency::fromUnits(12345678)), "$1,234.5678");
         EXPECT_EQ(moneyEditText(Currency()), "$0.00");
-        EXPECT_EQ(moneyRefusal("Invalid Salary amount"),
+        EXPECT_EQ(moneyRefusal("Invalid Salary amount", "1.234,56"),
+                  "Invalid Salary amount\r\nType the amount in the form 1,234.56");
+        // An amount beyond what a box holds is told the largest, not the form it was typed in.
+        EXPECT_EQ(moneyRefusal("Invalid Salary amount", "100,000,000,000.00"),
+                  "Invalid Salary amount\r\nThe largest amount is 99,999,999,999.99");
+        EXPECT_EQ(moneyRefusal("Invalid Salary amount", "-$123456789012"),
+                  "Invalid Salary amount\r\nThe smallest amount is -99,999,999,999.99");
+        EXPECT_EQ(moneyRefusal("Invalid Salary amount", "100,0000,000,000"),
                   "Invalid Salary amount\r\nType the amount in the form 1,234.56");
     }
     {
         ScopedLocale de(QLocale(QLocale::German, QLocale::Germany));
         EXPECT_EQ(moneyEditText(Currency::fromUnits(10050)), QString::fromUtf8("1,005\u00a0\u20ac"));
         EXPECT_EQ(moneyEditText(Currency::fromUnits(-12345000)), QString::fromUtf8("-1.234,50\u00a0\u20ac"));
-        EXPECT_EQ(moneyRefusal("Invalid Salary Cap amount"),
+        EXPECT_EQ(moneyRefusal("Invalid Salary Cap amount", "12,500.50"),
                   "Invalid Salary Cap amount\r\nType the amount in the form 1.234,56");
+        EXPECT_EQ(moneyRefusal("Invalid Salary Cap amount", "100.000.000.000"),
+                  "Invalid Salary Cap amount\r\nThe largest amount is 99.999.999.999,99");
     }
     {
         // The locale's negative style, not the accountant's parentheses.

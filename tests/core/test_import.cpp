@@ -1008,7 +1008,9 @@ TEST(Import, WritesTheRowsItAlwaysHasWritten) {
                             "14;-4;-5;12/31/1999;1/1/2000;-1e-300;99999999999.9999";
     ASSERT_TRUE(importFile(writeFile(data, text)));
     EXPECT_TRUE(data.ui().boxes.isEmpty());
-    // The numbers to the last bit, and the type each value is stored as.
+    // The numbers to the last bit, and the type each value is stored as: a price or locked salary with
+    // more than four decimals rounded to the four a money box keeps (0.30000000000000004 to 0.3,
+    // 123456789.123456789 to 123456789.1235, -1e-300 to 0).
     QString rows = snapshot();
     for (int i = 0; i < 6; ++i)
         for (const char* column : {"price", "locked_salary"})
@@ -1036,9 +1038,9 @@ TEST(Import, WritesTheRowsItAlwaysHasWritten) {
               "''''''\\'00.0|-32768'N''''2002-12-31'115/7'Winter ''500''''Bay Oval''2002-02-17'112/8'New''Ring"
               "''2002-03-03'213|572100-4/247131400/31811027/-5-3276800132767-32768|324'2002-02-01''2002-03-01'1"
               "0.520.51/531'2002-02-01'NULL12.2530.01/35'2002-02-01'NULL0.11234.56781/424'2002-02-03'NULL1000.0"
-              "-0.31/631'2002-02-03''2002-02-04'3.00000000000000044408e-011.23456789123456791039e+081/-4-5'1999"
-              "-12-31''2000-01-01'-1.0e-30099999999999.99991|||-1e-300 99999999999.999893 0.10000000000000001 1"
-              "234.5678 10.5 20.5 1000 -0.29999999999999999 12.25 30 0.30000000000000004 123456789.12345679 int"
+              "-0.31/631'2002-02-03''2002-02-04'0.3123456789.12351/-4-5'1999"
+              "-12-31''2000-01-01'0.099999999999.99991|||0 99999999999.999893 0.10000000000000001 1"
+              "234.5678 10.5 20.5 1000 -0.29999999999999999 12.25 30 0.29999999999999999 123456789.1235 int"
               "egertextintegerreal,integertextnullreal,integertextintegerreal,integertextintegerreal,integertex"
               "tintegerrealtexttextinteger,texttextinteger,texttextintegerintegerinteger,integerinteger,integer"
               "integer,integerintegertexttextrealinteger,textnullrealinteger,textnullrealinteger,textnullrealin"

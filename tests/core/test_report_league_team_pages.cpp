@@ -1,5 +1,6 @@
 // The league race summary and the team pages, written from a small posted season (TeamReportSeason.h).
 
+#include "ScopedLocale.h"
 #include "TeamReportSeason.h"
 #include "data/Feedback.h"
 #include "data/Paths.h"
@@ -159,6 +160,37 @@ TEST_F(TeamReportSeason, TeamCarsTotalsCountTheRowsWrittenAndHeadersSkipEmptyCon
     EXPECT_EQ(all.filter("<P align = 'center'><FONT size = '3' color = '#000080'>Team Cars </FONT></P>").size(), 1);
     EXPECT_EQ(all.filter(">Martin ").size(), 1);
     EXPECT_EQ(all.filter("<B>$2,550.00</B>").size(), 1);
+}
+
+// A team's totals are its holdings' amounts summed exactly and shown as they are, in the user's form:
+// eight amounts a box holds summing to 740,264,549,800.065, which a double would show a cent short;
+// a fraction of a currency without decimals.
+TEST_F(TeamReportSeason, TeamCarsTotalsShowTheExactSums) {
+    TestDataFile::exec("UPDATE team_car SET locked_salary = 99999999999.99 WHERE team_nmbr = 501");
+    for (int car : {3, 4, 5, 6})
+        addHolding({.team = Alpha, .car = car, .lockedSalary = 99999999999.99});
+    addHolding({.team = Alpha, .car = 1, .from = "2024-01-02", .lockedSalary = 99999999999.99});
+    addHolding({.team = Alpha, .car = 2, .from = "2024-01-02", .lockedSalary = 40264549800.135});
+    const auto totalOfAlpha = [this] {
+        return pageLines(createTeamCarsReport(SeasonLeague, Alpha, false, false, false)).filter("<B>").value(0);
+    };
+    EXPECT_TRUE(totalOfAlpha().contains("<B>$740,264,549,800.07</B>")) << totalOfAlpha().toStdString();
+    {
+        ScopedLocale pl(QLocale(QLocale::Polish, QLocale::Poland));
+        EXPECT_TRUE(totalOfAlpha().contains("<B>740&#160;264&#160;549&#160;800,07&#160;z&#322;</B>"))
+            << totalOfAlpha().toStdString();
+    }
+    TestDataFile::exec("DELETE FROM team_car WHERE team_nmbr = 501 AND (car_nmbr > 2 OR (car_nmbr = 1 AND"
+                       " efctv_dt = '2024-01-02'))");
+    TestDataFile::exec("UPDATE team_car SET locked_salary = 12500.5 WHERE team_nmbr = 501 AND car_nmbr = 1");
+    TestDataFile::exec("UPDATE team_car SET locked_salary = 10000 WHERE team_nmbr = 501 AND car_nmbr = 2 AND"
+                       " efctv_dt = '2024-01-01'");
+    TestDataFile::exec("UPDATE team_car SET locked_salary = 1234.5 WHERE team_nmbr = 501 AND car_nmbr = 2 AND"
+                       " efctv_dt = '2024-01-02'");
+    ScopedLocale ja(QLocale(QLocale::Japanese, QLocale::Japan));
+    const QStringList page = pageLines(createTeamCarsReport(SeasonLeague, Alpha, false, false, false));
+    for (const char* shown : {">&#65509;12,500.5 ", ">&#65509;10,000 ", ">&#65509;1,234.5 ", "<B>&#65509;23,735</B>"})
+        EXPECT_EQ(page.filter(shown).size(), 1) << shown;
 }
 
 TEST_F(TeamReportSeason, TeamCarsSeparatePagesFollowTeamNames) {

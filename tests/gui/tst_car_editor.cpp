@@ -177,7 +177,7 @@ void CarEditorTest::saveRefusalsComeInOrder_data() {
     QTest::newRow("salary") << 1 << 1 << "25"
                             << "New Driver"
                             << "100,000,000,000" // more than a money box holds
-                            << "Invalid Salary amount\r\nType the amount in the form 1,234.56"
+                            << "Invalid Salary amount\r\nThe largest amount is 99,999,999,999.99"
                             << "txtSalary";
 }
 

@@ -37,6 +37,7 @@ private slots:
     void storedEntriesLockTheirKeyFields();
     void bonusEntryCannotBeUpdated();
     void groupChangeIsStored();
+    void salaryIsReadInTheUsersOwnFormOnly_data();
     void salaryIsReadInTheUsersOwnFormOnly();
     void savePromptCancelKeepsTheEdits();
     void savePromptNoDropsTheEdits();
@@ -309,33 +310,79 @@ void CarsPanelTest::groupChangeIsStored() {
     QVERIFY(ui().boxes.isEmpty());
 }
 
-// Under German conventions an amount in English notation is refused, not stored as 12.5005; what the
-// panel shows of a stored salary with more than cents is stored back unchanged.
+void CarsPanelTest::salaryIsReadInTheUsersOwnFormOnly_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("shown");     // the box's 1,500
+    QTest::addColumn<QString>("otherForm"); // refused
+    QTest::addColumn<QString>("example");   // the form the refusal gives
+    QTest::addColumn<QString>("ownForm");
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QString>("listed");
+    QTest::addColumn<QString>("imported"); // the box's 1.005
+    const QLocale german(QLocale::German, QLocale::Germany);
+    QTest::newRow("de_DE") << german << QString::fromUtf8("1.500,00\u00a0\u20ac") << "12,500.50"
+                           << "1.234,56"
+                           << "12.500,5" << 12500.5 << QString::fromUtf8("12.500,50\u00a0\u20ac")
+                           << QString::fromUtf8("1,005\u00a0\u20ac");
+    QTest::newRow("pl_PL") << QLocale(QLocale::Polish, QLocale::Poland) << QString::fromUtf8("1500,00\u00a0z\u0142")
+                           << "12,500.50"
+                           << "1234,56"
+                           << "1 000 000,00" << 1000000.0 << QString::fromUtf8("1\u00a0000\u00a0000,00\u00a0z\u0142")
+                           << QString::fromUtf8("1,005\u00a0z\u0142");
+    QTest::newRow("es_ES") << QLocale(QLocale::Spanish, QLocale::Spain) << QString::fromUtf8("1500,00\u00a0\u20ac")
+                           << "1000.000,00"
+                           << "1234,56"
+                           << "9.999,99" << 9999.99 << QString::fromUtf8("9999,99\u00a0\u20ac")
+                           << QString::fromUtf8("1,005\u00a0\u20ac");
+    QTest::newRow("pt_PT") << QLocale(QLocale::Portuguese, QLocale::Portugal)
+                           << QString::fromUtf8("1500,00\u00a0\u20ac") << "1.000.000,00"
+                           << "1234,56"
+                           << "1 000 000,00" << 1000000.0 << QString::fromUtf8("1\u00a0000\u00a0000,00\u00a0\u20ac")
+                           << QString::fromUtf8("1,005\u00a0\u20ac");
+    // A currency without decimals: a fraction typed is listed with it, not as another amount.
+    QTest::newRow("ja_JP") << QLocale(QLocale::Japanese, QLocale::Japan) << QString::fromUtf8("\uffe51,500.00")
+                           << "12.500,5"
+                           << "1,234.56"
+                           << "12500.5" << 12500.5 << QString::fromUtf8("\uffe512,500.5")
+                           << QString::fromUtf8("\uffe51.005");
+}
+
+// An amount in another country's notation is refused, not stored as another number; the user's own
+// form, grouped as its people type it, is stored and listed; what the panel shows of a stored salary
+// with more than cents is stored back unchanged.
 void CarsPanelTest::salaryIsReadInTheUsersOwnFormOnly() {
-    ScopedLocale de(QLocale(QLocale::German, QLocale::Germany));
+    QFETCH(QLocale, locale);
+    QFETCH(QString, shown);
+    QFETCH(QString, otherForm);
+    QFETCH(QString, example);
+    QFETCH(QString, ownForm);
+    QFETCH(double, stored);
+    QFETCH(QString, listed);
+    QFETCH(QString, imported);
+    ScopedLocale scoped(locale);
     TestDataFile::exec("UPDATE cars SET salary = 1.005 WHERE car_nmbr = 501");
     activate();
     clickRow(QStringLiteral("24A"));
     QTest::mouseClick(box("txtSalary"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box("txtSalary"), kWindowWait);
-    QTRY_COMPARE(box("txtSalary")->selectedText(), QStringLiteral("1.500,00\u00a0€"));
-    QTest::keyClicks(keyTarget(), QStringLiteral("12,500.50"));
+    QTRY_COMPARE(box("txtSalary")->selectedText(), shown);
+    QTest::keyClicks(keyTarget(), otherForm);
     QTest::mouseClick(button("cmdUpdate"), Qt::LeftButton);
     QCOMPARE(ui().boxes.size(), 1);
-    QCOMPARE(ui().boxes[0].text, QStringLiteral("Invalid Salary amount\r\nType the amount in the form 1.234,56"));
+    QCOMPARE(ui().boxes[0].text, "Invalid Salary amount\r\nType the amount in the form " + example);
     QCOMPARE(QApplication::focusWidget(), box("txtSalary"));
     QCOMPARE(TestDataFile::scalar("SELECT salary FROM cars WHERE car_nmbr = 500").toDouble(), 1500.0);
 
     ui().clear();
     box("txtSalary")->selectAll();
-    QTest::keyClicks(keyTarget(), QStringLiteral("12.500,5"));
+    QTest::keyClicks(keyTarget(), ownForm);
     QTest::mouseClick(button("cmdUpdate"), Qt::LeftButton);
     QVERIFY2(ui().boxes.isEmpty(), qPrintable(ui().lastBoxText()));
-    QCOMPARE(TestDataFile::scalar("SELECT salary FROM cars WHERE car_nmbr = 500").toDouble(), 12500.5);
-    QCOMPARE(box("txtSalary")->text(), window()->displayedText(window()->selectedDisplayRow(), 5));
+    QCOMPARE(TestDataFile::scalar("SELECT salary FROM cars WHERE car_nmbr = 500").toDouble(), stored);
+    QCOMPARE(window()->displayedText(window()->selectedDisplayRow(), 5), listed);
 
     clickRow(QStringLiteral("7"));
-    QCOMPARE(box("txtSalary")->text(), QStringLiteral("1,005\u00a0€"));
+    QCOMPARE(box("txtSalary")->text(), imported);
     QTest::mouseClick(box("txtSponsor"), Qt::LeftButton);
     QTRY_COMPARE(box("txtSponsor")->selectedText(), QStringLiteral("Acme"));
     QTest::keyClicks(keyTarget(), QStringLiteral("Beta"));

@@ -19,6 +19,19 @@
 #include <QtTest>
 #include <memory>
 
+namespace {
+// Types the text into the widget with the focus, key by key; a character beyond ASCII (a no-break
+// space, a currency sign) as a keyboard layout that has it sends it.
+void typeIntoFocus(const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClicks(keyTarget(), QString(c));
+        else
+            QTest::sendKeyEvent(QTest::Click, keyTarget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+} // namespace
+
 // The league editor and the membership checklist, driven through their controls.
 class LeagueEditorTest : public QObject {
     Q_OBJECT
@@ -314,19 +327,41 @@ void LeagueEditorTest::salaryCapIsReadInTheUsersOwnFormOnly_data() {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("otherForm");
     QTest::addColumn<QString>("ownForm");
-    QTest::addColumn<QString>("example");
-    QTest::newRow("de_DE, English notation") << QLocale(QLocale::German, QLocale::Germany) << "12,500.50"
-                                             << "12.500,50"
-                                             << "1.234,56";
-    QTest::newRow("de_DE, dollars in parentheses") << QLocale(QLocale::German, QLocale::Germany) << "($3.34)"
-                                                   << "12500,5"
-                                                   << "1.234,56";
+    QTest::addColumn<QString>("refusal"); // the second line of the box
+    const QString form = QStringLiteral("Type the amount in the form ");
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale polish(QLocale::Polish, QLocale::Poland);
+    QTest::newRow("de_DE, English notation") << german << "12,500.50"
+                                             << "12.500,50" << form + "1.234,56";
+    QTest::newRow("de_DE, dollars in parentheses") << german << "($3.34)"
+                                                   << "12500,5" << form + "1.234,56";
+    QTest::newRow("de_DE, beyond the largest amount") << german << "100.000.000.000,00"
+                                                      << "12.500,50"
+                                                      << "The largest amount is 99.999.999.999,99";
     QTest::newRow("en_US, German notation") << ScopedLocale::american() << "1.234,56"
-                                            << "$12,500.50"
-                                            << "1,234.56";
+                                            << "$12,500.50" << form + "1,234.56";
     QTest::newRow("en_US, misplaced group marks") << ScopedLocale::american() << "12,3,4"
-                                                  << "12500.5"
-                                                  << "1,234.56";
+                                                  << "12500.5" << form + "1,234.56";
+    QTest::newRow("en_US, beyond the largest amount") << ScopedLocale::american() << "100,000,000,000.00"
+                                                      << "12,500.5"
+                                                      << "The largest amount is 99,999,999,999.99";
+    // The grouped forms people type where the shown form leaves four digits whole.
+    QTest::newRow("pl_PL, English notation") << polish << "12,500.50"
+                                             << "12 500,50" << form + "1234,56";
+    QTest::newRow("pl_PL, a group left unmarked")
+        << polish << "1250 0,5" << QString::fromUtf8("12\u00a0500,5 z\u0142") << form + "1234,56";
+    QTest::newRow("pl_PL, beyond the largest amount")
+        << polish << "-100 000 000 000"
+        << "12500,50" << QString::fromUtf8("The smallest amount is -99\u00a0999\u00a0999\u00a0999,99");
+    QTest::newRow("es_ES, English notation") << QLocale(QLocale::Spanish, QLocale::Spain) << "12,500.50"
+                                             << "12.500,50" << form + "1234,56";
+    QTest::newRow("pt_PT, German notation") << QLocale(QLocale::Portuguese, QLocale::Portugal) << "12.500,50"
+                                            << QString::fromUtf8("12\u00a0500,5") << form + "1234,56";
+    QTest::newRow("fr_FR, English notation") << QLocale(QLocale::French, QLocale::France) << "12,500.50"
+                                             << "12 500,50" << form + QString::fromUtf8("1\u202f234,56");
+    // A currency without decimals takes a fraction typed, and shows it.
+    QTest::newRow("ja_JP, German notation") << QLocale(QLocale::Japanese, QLocale::Japan) << "12.500,5"
+                                            << QString::fromUtf8("\uffe512,500.5") << form + "1,234.56";
 }
 
 // The other country's notation is refused, not stored as another number: the box keeps the focus
@@ -335,7 +370,7 @@ void LeagueEditorTest::salaryCapIsReadInTheUsersOwnFormOnly() {
     QFETCH(QLocale, locale);
     QFETCH(QString, otherForm);
     QFETCH(QString, ownForm);
-    QFETCH(QString, example);
+    QFETCH(QString, refusal);
     ScopedLocale scoped(locale);
     TestDataFile::exec("UPDATE leagues SET salary_cap = 100 WHERE league_nmbr = 501");
     auto league = stored(501);
@@ -343,10 +378,10 @@ void LeagueEditorTest::salaryCapIsReadInTheUsersOwnFormOnly() {
     QTest::mouseClick(box("txtSalaryCap"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box("txtSalaryCap"), kWindowWait);
     QTRY_COMPARE(box("txtSalaryCap")->selectedText(), box("txtSalaryCap")->text());
-    QTest::keyClicks(keyTarget(), otherForm);
+    typeIntoFocus(otherForm);
     QTest::keyClick(keyTarget(), Qt::Key_Tab);
     QCOMPARE(ui().boxes.size(), 1);
-    QCOMPARE(ui().lastBoxText(), "Invalid Salary Cap amount\r\nType the amount in the form " + example);
+    QCOMPARE(ui().lastBoxText(), "Invalid Salary Cap amount\r\n" + refusal);
     QCOMPARE(ui().boxes.last().icon, MsgIcon::Critical);
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box("txtSalaryCap"), kWindowWait);
     QCOMPARE(league->salaryCap(), Currency::fromUnits(1000000));
@@ -354,12 +389,12 @@ void LeagueEditorTest::salaryCapIsReadInTheUsersOwnFormOnly() {
     ui().clear();
     QTest::keyClick(keyTarget(), Qt::Key_Return);
     QVERIFY(m_window->isVisible());
-    QCOMPARE(ui().lastBoxText(), "Invalid Salary Cap amount\r\nType the amount in the form " + example);
+    QCOMPARE(ui().lastBoxText(), "Invalid Salary Cap amount\r\n" + refusal);
     QCOMPARE(TestDataFile::scalar("SELECT salary_cap FROM leagues WHERE league_nmbr = 501").toDouble(), 100.0);
 
     QTRY_COMPARE(box("txtSalaryCap")->selectedText(), box("txtSalaryCap")->text());
     ui().clear();
-    QTest::keyClicks(keyTarget(), ownForm);
+    typeIntoFocus(ownForm);
     QTest::keyClick(keyTarget(), Qt::Key_Return);
     QVERIFY2(ui().boxes.isEmpty(), qPrintable(ui().lastBoxText()));
     QVERIFY(!m_window->isVisible());

@@ -388,6 +388,16 @@ void ListWindowsTest::moneyInTheUsersFormAsThePagesWriteIt_data() {
     QTest::newRow("fr_FR, negative") << QLocale(QLocale::French, QLocale::France) << -1168.25
                                      << QString::fromUtf8("-1\u202f168,25\u00a0\u20ac");
     QTest::newRow("en_US, negative") << ScopedLocale::american() << -1168.25 << QStringLiteral("-$1,168.25");
+    // Every three digits grouped all the way up, where the locale leaves only a four-digit amount whole.
+    QTest::newRow("pl_PL, a million") << QLocale(QLocale::Polish, QLocale::Poland) << 1000000.0
+                                      << QString::fromUtf8("1\u00a0000\u00a0000,00\u00a0z\u0142");
+    QTest::newRow("es_ES, a million") << QLocale(QLocale::Spanish, QLocale::Spain) << 1000000.0
+                                      << QString::fromUtf8("1.000.000,00\u00a0\u20ac");
+    QTest::newRow("pt_PT, four digits") << QLocale(QLocale::Portuguese, QLocale::Portugal) << 9999.99
+                                        << QString::fromUtf8("9999,99\u00a0\u20ac");
+    // A currency without decimals shows a fraction rather than another amount.
+    QTest::newRow("ja_JP, a fraction") << QLocale(QLocale::Japanese, QLocale::Japan) << 12500.5
+                                       << QString::fromUtf8("\uffe512,500.5");
 }
 
 void ListWindowsTest::moneyInTheUsersFormAsThePagesWriteIt() {

@@ -395,6 +395,12 @@ void PickEditorTest::afterApplyTheNextPickIsTypedFromTheCar_data() {
                            << "$26,499.50";
     QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << QStringLiteral("27.999,50\u00a0€")
                            << QStringLiteral("26.499,50\u00a0€");
+    QTest::newRow("pl_PL") << QLocale(QLocale::Polish, QLocale::Poland)
+                           << QString::fromUtf8("27\u00a0999,50\u00a0z\u0142")
+                           << QString::fromUtf8("26\u00a0499,50\u00a0z\u0142");
+    // A currency without decimals: the half the team's salary has is shown, not rounded to another amount.
+    QTest::newRow("ja_JP") << QLocale(QLocale::Japanese, QLocale::Japan) << QString::fromUtf8("\uffe527,999.5")
+                           << QString::fromUtf8("\uffe526,499.5");
 }
 
 // Typed as a person does: the car, Tab, the date, Alt+A. The capped league's available salary then

@@ -256,10 +256,10 @@ private slots:
         // Types over the cell's text, as the focus has it, and leaves it by Tab.
         const auto typeAndLeave = [this](QLineEdit* box, const char* text) {
             QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box, kWindowWait);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(QApplication::focusWidget(), QLatin1String(text));
+            QTest::keyClick(keyTarget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(keyTarget(), QLatin1String(text));
             ui().clear();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(keyTarget(), Qt::Key_Tab);
             settle();
         };
         for (const auto& c : cases) {

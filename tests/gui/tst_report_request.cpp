@@ -114,12 +114,12 @@ private slots:
             whileModal<frmReportRqst>([&ran](frmReportRqst* shown) {
                 ran = true;
                 QTRY_COMPARE(QApplication::focusWidget(), shown->cmbLeague());
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+                QTest::keyClick(keyTarget(), Qt::Key_Down);
                 QTRY_COMPARE(shown->leagueNmbr(), 2);
                 QCOMPARE(shown->cmbRace()->currentText(), QString());
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+                QTest::keyClick(keyTarget(), Qt::Key_Up);
                 QTRY_COMPARE(shown->leagueNmbr(), 1);
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QTest::keyClick(keyTarget(), Qt::Key_Return);
                 QTRY_VERIFY(!shown->isVisible());
             });
             w.showWith(leagueRequired ? "League Standings" : "Race Results");

@@ -3,7 +3,9 @@
 #include "data/SqlText.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -58,13 +60,6 @@ QString timePattern() {
     return pattern.simplified();
 }
 
-// The locale amounts are read and shown in, with its own digit grouping whatever the default options.
-QLocale numberLocale() {
-    QLocale locale = regionalLocale();
-    locale.setNumberOptions(QLocale::DefaultNumberOptions);
-    return locale;
-}
-
 constexpr int kStoredDecimals = 4;
 
 constexpr std::int64_t powerOfTen(int n) {
@@ -90,86 +85,6 @@ constexpr QChar kGroupShape = QLatin1Char(',');
 QString withoutDirectionMarks(QString text) {
     text.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
     return text;
-}
-
-// The currency sign amounts are shown with: the locale's symbol, or its currency's code where the
-// locale has no symbol ("ETB"), as the platform's form then writes it.
-QString currencySign(const QLocale& locale) {
-    const QString symbol = locale.currencySymbol();
-    return symbol.isEmpty() ? locale.currencySymbol(QLocale::CurrencyIsoCode) : symbol;
-}
-
-// ASCII digits written in the locale's own digits, which may lie beyond the first plane.
-QString localDigits(const QLocale& locale, const QString& ascii) {
-    const QString zero = locale.zeroDigit();
-    const char32_t first = zero.size() == 2   ? QChar::surrogateToUcs4(zero.at(0), zero.at(1))
-                           : zero.size() == 1 ? zero.at(0).unicode()
-                                              : U'0';
-    QString out;
-    for (QChar c : ascii) {
-        const char32_t digit = first + char32_t(c.unicode() - u'0');
-        out += QString::fromUcs4(&digit, 1);
-    }
-    return out;
-}
-
-// How many decimals the user's currency shows (2 for most, 0 for the yen or the rial, 3 for the
-// dinar). The platform tells it only through the form of an amount.
-int currencyDecimals(const QLocale& locale) {
-    const QString one = locale.toCurrencyString(1.0, QStringLiteral("\u00a4"));
-    const qsizetype mark = one.indexOf(locale.decimalPoint());
-    if (mark < 0)
-        return 0;
-    int decimals = 0;
-    for (char32_t c : QStringView(one).mid(mark + locale.decimalPoint().size()).toUcs4()) {
-        if (!QChar::isDigit(c))
-            break;
-        ++decimals;
-    }
-    return std::min(decimals, kStoredDecimals);
-}
-
-// An amount in the locale's currency form with that many decimals; the amount is already rounded to
-// them. A negative amount takes the locale's negative sign where the platform's form would put it in
-// parentheses: those are the accountant's form, which a reader in France or in the United States does
-// not write, while the sign is the locale's own for every negative number.
-QString currencyForm(const QLocale& locale, std::int64_t units, int decimals) {
-    const std::int64_t shown = (units < 0 ? -units : units) / powerOfTen(kStoredDecimals - decimals);
-    const std::int64_t perWhole = powerOfTen(decimals);
-    QString number = locale.toString(qlonglong(shown / perWhole));
-    if (decimals > 0)
-        number += locale.decimalPoint() +
-                  localDigits(locale, QStringLiteral("%1").arg(shown % perWhole, decimals, 10, QLatin1Char('0')));
-    // The user's currency pattern, taken from a whole amount of one, with the number put in its place.
-    const QString symbol = currencySign(locale);
-    const QString positive = locale.toCurrencyString(1.0, symbol, 0);
-    QString form = positive;
-    const bool negative = units < 0 && shown != 0; // no negative zero
-    if (negative) {
-        form = locale.toCurrencyString(-1.0, symbol, 0);
-        if (form.contains(QLatin1Char('(')))
-            form = locale.negativeSign() + positive;
-    }
-    const QString one = locale.toString(1);
-    const qsizetype at = form.indexOf(one);
-    if (at < 0)
-        return (negative ? locale.negativeSign() : QString()) + number;
-    return form.replace(at, one.size(), number);
-}
-
-// Whether the platform's form writes a negative amount in parentheses, as "($12.35)": an accountant
-// of such a locale may type one so.
-bool negativeInParentheses(const QLocale& locale) {
-    return locale.toCurrencyString(-1.0).contains(QLatin1Char('('));
-}
-
-// The length of a sign leading the text: the one everybody types, or the locale's own.
-qsizetype leadingSign(const QString& text, const QString& typed, const QString& own) {
-    if (text.startsWith(typed))
-        return typed.size();
-    if (!own.isEmpty() && text.startsWith(own))
-        return own.size();
-    return 0;
 }
 
 // Reads the whole part of an amount: its digits (in any script), and its shape with "9" for a digit and
@@ -199,6 +114,298 @@ bool digitShape(const QString& text, const QString& groupMark, QString* digits, 
     return true;
 }
 
+// How the user's locale writes amounts, worked out from the platform's forms once for each locale and
+// again when the locale changes: working it out for every amount cost three to six times what the
+// platform takes to write one (bench/money).
+struct MoneyLayout {
+    QLocale key;        // the default locale it was worked out for
+    QLocale locale;     // the locale amounts are read and written in, with its own digit grouping
+    int decimals = 2;   // the currency's: 2 for most, 0 for the yen or the rial, 3 for the dinar
+    char16_t zero = 0;  // the locale's zero where its digits lie in the first plane, else 0
+    QString digits[10]; // the locale's own digits, which may lie beyond the first plane
+    QString decimalMark;
+    QString groupMark;
+    // The digits of the lowest group and of each group above it (3 and 3; 3 and 2 in India); 0: the
+    // locale groups no digits.
+    int lowestGroup = 0;
+    int higherGroup = 0;
+    // The whole digits from which a number is shown grouped: 4, or 5 where the locale writes "9999,99"
+    // yet "12 345,00". The platform's form groups a larger number in such a locale only from its fifth
+    // digit ("1000 000,00 zł"), where the locale's people group every three ("1 000 000,00 zł").
+    int fewestGrouped = 0;
+    // The currency form's text before and after the number, for a positive and a negative amount.
+    QString positiveBefore, positiveAfter, negativeBefore, negativeAfter;
+    // What a typed amount is read with: the signs and marks without their marks of writing direction.
+    QString typedDecimalMark, typedGroupMark, typedSymbol, typedNegativeSign, typedPositiveSign;
+    // Whether the platform's form writes a negative amount in parentheses, as "($12.35)": an accountant
+    // of such a locale may type one so.
+    bool parentheses = false;
+};
+
+// Whether a group mark follows the digit that has `right` digits after it in the whole part.
+bool groupMarkAfter(const MoneyLayout& l, int right) {
+    return right == l.lowestGroup || (right > l.lowestGroup && (right - l.lowestGroup) % l.higherGroup == 0);
+}
+
+// The shape of a whole number of that many digits with every group marked.
+QString groupedShape(const MoneyLayout& l, qsizetype digits) {
+    QString shape;
+    for (qsizetype right = digits - 1; right >= 0; --right) {
+        shape += kDigitShape;
+        if (l.lowestGroup > 0 && right > 0 && groupMarkAfter(l, int(right)))
+            shape += kGroupShape;
+    }
+    return shape;
+}
+
+void appendDigit(QString& out, const MoneyLayout& l, int digit) {
+    if (l.zero != 0)
+        out += QChar(char16_t(l.zero + digit));
+    else
+        out += l.digits[digit];
+}
+
+// A number in the locale's digits with its group marks where the shown form has them, and `decimals`
+// digits of `fraction` after the decimal mark.
+void appendNumber(QString& out, const MoneyLayout& l, std::uint64_t whole, std::uint64_t fraction, int decimals) {
+    char ascii[20];
+    int n = 0;
+    do {
+        ascii[n++] = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    const bool grouped = l.lowestGroup > 0 && n >= l.fewestGrouped;
+    for (int right = n - 1; right >= 0; --right) {
+        appendDigit(out, l, ascii[right] - '0');
+        if (grouped && right > 0 && groupMarkAfter(l, right))
+            out += l.groupMark;
+    }
+    if (decimals <= 0)
+        return;
+    out += l.decimalMark;
+    for (int d = decimals - 1; d >= 0; --d)
+        appendDigit(out, l, int(fraction / std::uint64_t(powerOfTen(d)) % 10));
+}
+
+// How many decimals the locale's currency shows. The platform tells it only through the form of an
+// amount.
+int currencyDecimals(const QLocale& locale) {
+    const QString one = locale.toCurrencyString(1.0, QStringLiteral("\u00a4"));
+    const qsizetype mark = one.indexOf(locale.decimalPoint());
+    if (mark < 0)
+        return 0;
+    int decimals = 0;
+    for (char32_t c : QStringView(one).mid(mark + locale.decimalPoint().size()).toUcs4()) {
+        if (!QChar::isDigit(c))
+            break;
+        ++decimals;
+    }
+    return std::min(decimals, kStoredDecimals);
+}
+
+// The lowest and higher groups' sizes, and from how many digits the locale groups at all, as the
+// platform writes whole numbers: its form of a number with groups of each kind, and of powers of ten.
+void workOutGroups(MoneyLayout& l) {
+    const auto shapeOf = [&l](qlonglong n) {
+        QString digits;
+        QString shape;
+        digitShape(withoutDirectionMarks(l.locale.toString(n)), l.typedGroupMark, &digits, &shape);
+        return shape;
+    };
+    const QString shape = shapeOf(123456789012345678LL);
+    const qsizetype last = shape.lastIndexOf(kGroupShape);
+    if (last < 0)
+        return;
+    l.lowestGroup = int(shape.size() - last - 1);
+    const qsizetype before = last > 0 ? shape.lastIndexOf(kGroupShape, last - 1) : -1;
+    l.higherGroup = before < 0 ? l.lowestGroup : int(last - before - 1);
+    if (l.lowestGroup <= 0 || l.higherGroup <= 0) {
+        l.lowestGroup = 0;
+        return;
+    }
+    l.fewestGrouped = l.lowestGroup + 1;
+    while (l.fewestGrouped < 18 && !shapeOf(qlonglong(powerOfTen(l.fewestGrouped - 1))).contains(kGroupShape))
+        ++l.fewestGrouped;
+}
+
+// The currency form's text around the number, from the platform's form of a whole amount of one: with
+// the locale's symbol, or its currency's code where it has no symbol ("ETB"). A negative amount takes
+// the locale's negative sign where the platform's form puts it in parentheses: those are the
+// accountant's form, which a reader in France or in the United States does not write, while the sign is
+// the locale's own for every negative number.
+void workOutCurrencyForm(MoneyLayout& l) {
+    const QLocale& locale = l.locale;
+    QString symbol = locale.currencySymbol();
+    if (symbol.isEmpty())
+        symbol = locale.currencySymbol(QLocale::CurrencyIsoCode);
+    l.typedSymbol = withoutDirectionMarks(symbol);
+    const QString positive = locale.toCurrencyString(1.0, symbol, 0);
+    QString negative = locale.toCurrencyString(-1.0, symbol, 0);
+    if (negative.contains(QLatin1Char('(')))
+        negative = locale.negativeSign() + positive;
+    const QString one = locale.toString(1);
+    const auto split = [&one](const QString& form, QString* before, QString* after) {
+        const qsizetype at = form.indexOf(one);
+        if (at < 0)
+            return false;
+        *before = form.left(at);
+        *after = form.mid(at + one.size());
+        return true;
+    };
+    // Where the number cannot be found in the form, the amount stands without the currency sign.
+    if (!split(positive, &l.positiveBefore, &l.positiveAfter) ||
+        !split(negative, &l.negativeBefore, &l.negativeAfter)) {
+        l.positiveBefore = l.positiveAfter = l.negativeAfter = QString();
+        l.negativeBefore = locale.negativeSign();
+    }
+    l.parentheses = locale.toCurrencyString(-1.0).contains(QLatin1Char('('));
+}
+
+MoneyLayout workOutLayout(const QLocale& key) {
+    MoneyLayout l;
+    l.key = key;
+    l.locale = regionalLocale();
+    l.locale.setNumberOptions(QLocale::DefaultNumberOptions);
+    l.decimals = currencyDecimals(l.locale);
+    const QString zero = l.locale.zeroDigit();
+    const char32_t first = zero.size() == 2   ? QChar::surrogateToUcs4(zero.at(0), zero.at(1))
+                           : zero.size() == 1 ? zero.at(0).unicode()
+                                              : U'0';
+    if (first + 9 <= 0xffff)
+        l.zero = char16_t(first);
+    for (int d = 0; d < 10; ++d) {
+        const char32_t digit = first + char32_t(d);
+        l.digits[d] = QString::fromUcs4(&digit, 1);
+    }
+    l.decimalMark = l.locale.decimalPoint();
+    l.groupMark = l.locale.groupSeparator();
+    l.typedDecimalMark = withoutDirectionMarks(l.decimalMark);
+    l.typedGroupMark = withoutDirectionMarks(l.groupMark);
+    l.typedNegativeSign = withoutDirectionMarks(l.locale.negativeSign());
+    l.typedPositiveSign = withoutDirectionMarks(l.locale.positiveSign());
+    workOutGroups(l);
+    workOutCurrencyForm(l);
+    return l;
+}
+
+const MoneyLayout& moneyLayout() {
+    thread_local std::optional<MoneyLayout> layout;
+    const QLocale current;
+    if (!layout || layout->key != current)
+        layout = workOutLayout(current);
+    return *layout;
+}
+
+// An amount in the locale's currency form with that many decimals; the amount is already rounded to them.
+QString currencyForm(const MoneyLayout& l, std::int64_t units, int decimals) {
+    const std::uint64_t magnitude = units < 0 ? 0 - std::uint64_t(units) : std::uint64_t(units);
+    const std::uint64_t shown = magnitude / std::uint64_t(powerOfTen(kStoredDecimals - decimals));
+    const std::uint64_t perWhole = std::uint64_t(powerOfTen(decimals));
+    const bool negative = units < 0 && shown != 0; // no negative zero
+    const QString& before = negative ? l.negativeBefore : l.positiveBefore;
+    const QString& after = negative ? l.negativeAfter : l.positiveAfter;
+    QString out;
+    out.reserve(before.size() + 48 + after.size());
+    out += before;
+    appendNumber(out, l, shown / perWhole, shown % perWhole, decimals);
+    out += after;
+    return out;
+}
+
+// The fewest decimals, at least `minimum`, that show every decimal the amount has.
+int decimalsOf(std::int64_t units, int minimum) {
+    int decimals = minimum;
+    while (decimals < kStoredDecimals && units % powerOfTen(kStoredDecimals - decimals) != 0)
+        ++decimals;
+    return decimals;
+}
+
+// The length of a sign leading the text: the one everybody types, or the locale's own.
+qsizetype leadingSign(const QString& text, const QString& typed, const QString& own) {
+    if (text.startsWith(typed))
+        return typed.size();
+    if (!own.isEmpty() && text.startsWith(own))
+        return own.size();
+    return 0;
+}
+
+enum class Typed { Amount, NotAmount, AboveLargest, BelowSmallest };
+
+// Reads a typed amount as parseMoney does, telling an amount beyond what a box holds from no amount.
+Typed readTyped(const MoneyLayout& l, const QString& text, std::int64_t* units) {
+    QString t = withoutDirectionMarks(text).trimmed();
+    bool negative = false;
+    if (t.size() >= 2 && t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')'))) {
+        if (!l.parentheses)
+            return Typed::NotAmount;
+        t = t.mid(1, t.size() - 2).trimmed();
+        negative = true;
+    }
+    // A sign and the currency sign lead in either order; the currency sign may trail instead.
+    bool signSeen = false;
+    bool symbolSeen = false;
+    for (bool more = true; more;) {
+        more = false;
+        if (!signSeen) {
+            if (const qsizetype n = leadingSign(t, QStringLiteral("-"), l.typedNegativeSign); n > 0) {
+                if (negative)
+                    return Typed::NotAmount;
+                negative = signSeen = more = true;
+                t = t.mid(n).trimmed();
+                continue;
+            }
+            if (const qsizetype n = leadingSign(t, QStringLiteral("+"), l.typedPositiveSign); n > 0) {
+                signSeen = more = true;
+                t = t.mid(n).trimmed();
+                continue;
+            }
+        }
+        if (!symbolSeen && !l.typedSymbol.isEmpty() && t.startsWith(l.typedSymbol)) {
+            symbolSeen = more = true;
+            t = t.mid(l.typedSymbol.size()).trimmed();
+        }
+    }
+    if (!symbolSeen && !l.typedSymbol.isEmpty() && t.endsWith(l.typedSymbol)) {
+        t.chop(l.typedSymbol.size());
+        t = t.trimmed();
+    }
+
+    const qsizetype mark = t.indexOf(l.typedDecimalMark);
+    const QString whole = mark < 0 ? t : t.left(mark);
+    const QString fraction = mark < 0 ? QString() : t.mid(mark + l.typedDecimalMark.size());
+    QString decimals;
+    QString decimalsShape;
+    if (!digitShape(fraction, QString(), &decimals, &decimalsShape) || decimals.size() > kStoredDecimals)
+        return Typed::NotAmount;
+    QString digits;
+    QString shape;
+    if (!digitShape(whole, l.typedGroupMark, &digits, &shape))
+        return Typed::NotAmount;
+    if (digits.isEmpty() && decimals.isEmpty())
+        return Typed::NotAmount;
+    // Leading zeros take no room.
+    qsizetype leadingZeros = 0;
+    while (leadingZeros < digits.size() - 1 && digits.at(leadingZeros) == QLatin1Char('0'))
+        ++leadingZeros;
+    // Group marks, when typed at all, stand at every group of the number: as the locale writes it, and
+    // as its people type a four-digit amount where the shown form leaves that whole ("9 999,99").
+    if (shape.contains(kGroupShape) && shape != groupedShape(l, digits.size() - leadingZeros))
+        return Typed::NotAmount;
+    if (digits.size() - leadingZeros > kMostWholeDigits)
+        return negative ? Typed::BelowSmallest : Typed::AboveLargest;
+    const std::int64_t read = digits.toLongLong() * powerOfTen(kStoredDecimals) +
+                              decimals.leftJustified(kStoredDecimals, QLatin1Char('0')).toLongLong();
+    *units = negative ? -read : read;
+    return Typed::Amount;
+}
+
+// A number as the refusals show it, in the locale's form without the currency sign ("1,234.56").
+QString numberForm(const MoneyLayout& l, bool negative, std::uint64_t whole, std::uint64_t cents) {
+    QString out = negative ? l.locale.negativeSign() : QString();
+    appendNumber(out, l, whole, cents, 2);
+    return out;
+}
+
 } // namespace
 
 QLocale regionalLocale() {
@@ -223,103 +430,35 @@ QString dateTimeText(const QDateTime& when) {
 }
 
 QString numberText(qint64 n) {
-    return numberLocale().toString(qlonglong(n));
+    const MoneyLayout& l = moneyLayout();
+    QString out = n < 0 ? l.locale.negativeSign() : QString();
+    appendNumber(out, l, n < 0 ? 0 - std::uint64_t(n) : std::uint64_t(n), 0, 0);
+    return out;
 }
 
 QString moneyText(Currency amount) {
-    const QLocale locale = numberLocale();
-    const int decimals = currencyDecimals(locale);
-    const std::int64_t scale = powerOfTen(kStoredDecimals - decimals);
+    const MoneyLayout& l = moneyLayout();
     const std::int64_t units = amount.units();
+    // A currency without decimals (the yen, the rial) shows an amount's fraction, which a series file
+    // or a box brings: rounded to whole units, 12,500.5 would be listed and totalled as 12,501.
+    if (l.decimals == 0 && units % powerOfTen(kStoredDecimals) != 0)
+        return currencyForm(l, units, decimalsOf(units, 1));
     // Rounded half away from zero to what the currency shows.
+    const std::int64_t scale = powerOfTen(kStoredDecimals - l.decimals);
     const std::int64_t rounded = (units < 0 ? units - scale / 2 : units + scale / 2) / scale * scale;
-    return currencyForm(locale, rounded, decimals);
+    return currencyForm(l, rounded, l.decimals);
 }
 
 QString moneyEditText(Currency amount) {
-    const QLocale locale = numberLocale();
-    const std::int64_t units = amount.units();
-    int decimals = std::max(2, currencyDecimals(locale));
-    while (decimals < kStoredDecimals && units % powerOfTen(kStoredDecimals - decimals) != 0)
-        ++decimals;
-    return currencyForm(locale, units, decimals);
+    const MoneyLayout& l = moneyLayout();
+    return currencyForm(l, amount.units(), decimalsOf(amount.units(), std::max(2, l.decimals)));
 }
 
 bool parseMoney(const QString& text, Currency* amount) {
-    const QLocale locale = numberLocale();
-    QString t = withoutDirectionMarks(text).trimmed();
-    bool negative = false;
-    if (t.size() >= 2 && t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')'))) {
-        if (!negativeInParentheses(locale))
-            return false;
-        t = t.mid(1, t.size() - 2).trimmed();
-        negative = true;
-    }
-    // A sign and the currency sign lead in either order; the currency sign may trail instead.
-    const QString symbol = withoutDirectionMarks(currencySign(locale));
-    bool signSeen = false;
-    bool symbolSeen = false;
-    for (bool more = true; more;) {
-        more = false;
-        if (!signSeen) {
-            if (const qsizetype n = leadingSign(t, QStringLiteral("-"), withoutDirectionMarks(locale.negativeSign()));
-                n > 0) {
-                if (negative)
-                    return false;
-                negative = signSeen = more = true;
-                t = t.mid(n).trimmed();
-                continue;
-            }
-            if (const qsizetype n = leadingSign(t, QStringLiteral("+"), withoutDirectionMarks(locale.positiveSign()));
-                n > 0) {
-                signSeen = more = true;
-                t = t.mid(n).trimmed();
-                continue;
-            }
-        }
-        if (!symbolSeen && !symbol.isEmpty() && t.startsWith(symbol)) {
-            symbolSeen = more = true;
-            t = t.mid(symbol.size()).trimmed();
-        }
-    }
-    if (!symbolSeen && !symbol.isEmpty() && t.endsWith(symbol)) {
-        t.chop(symbol.size());
-        t = t.trimmed();
-    }
-
-    const QString decimalMark = withoutDirectionMarks(locale.decimalPoint());
-    const qsizetype mark = t.indexOf(decimalMark);
-    const QString whole = mark < 0 ? t : t.left(mark);
-    const QString fraction = mark < 0 ? QString() : t.mid(mark + decimalMark.size());
-    QString decimals;
-    QString decimalsShape;
-    if (!digitShape(fraction, QString(), &decimals, &decimalsShape) || decimals.size() > kStoredDecimals)
+    std::int64_t units = 0;
+    if (readTyped(moneyLayout(), text, &units) != Typed::Amount)
         return false;
-    const QString groupMark = withoutDirectionMarks(locale.groupSeparator());
-    QString digits;
-    QString shape;
-    if (!digitShape(whole, groupMark, &digits, &shape))
-        return false;
-    if (digits.isEmpty() && decimals.isEmpty())
-        return false;
-    // Leading zeros take no room; the count also keeps toLongLong below from overflowing.
-    qsizetype leadingZeros = 0;
-    while (leadingZeros < digits.size() - 1 && digits.at(leadingZeros) == QLatin1Char('0'))
-        ++leadingZeros;
-    if (digits.size() - leadingZeros > kMostWholeDigits)
-        return false;
-    // Group marks, when typed at all, stand where the user's own form of that number has them.
-    if (shape.contains(kGroupShape)) {
-        QString expectedDigits;
-        QString expectedShape;
-        digitShape(withoutDirectionMarks(locale.toString(digits.toLongLong())), groupMark, &expectedDigits,
-                   &expectedShape);
-        if (expectedShape != shape)
-            return false;
-    }
-    std::int64_t units = digits.toLongLong() * 10000;
-    units += decimals.leftJustified(kStoredDecimals, QLatin1Char('0')).toLongLong();
-    *amount = Currency::fromUnits(negative ? -units : units);
+    *amount = Currency::fromUnits(units);
     return true;
 }
 
@@ -336,10 +475,18 @@ bool moneyBoxHolds(double amount) {
     return std::isfinite(amount) && std::fabs(amount) * 10000.0 < double(kMostMoneyUnits) + 0.5;
 }
 
-QString moneyRefusal(const QString& message) {
-    const QLocale locale = numberLocale();
-    return message + QStringLiteral("\r\nType the amount in the form ") + locale.toString(1234) +
-           locale.decimalPoint() + localDigits(locale, QStringLiteral("56"));
+QString moneyRefusal(const QString& message, const QString& typed) {
+    const MoneyLayout& l = moneyLayout();
+    std::int64_t units = 0;
+    const std::uint64_t mostWhole = std::uint64_t(kMostMoneyUnits / powerOfTen(kStoredDecimals));
+    switch (readTyped(l, typed, &units)) {
+    case Typed::AboveLargest:
+        return message + QStringLiteral("\r\nThe largest amount is ") + numberForm(l, false, mostWhole, 99);
+    case Typed::BelowSmallest:
+        return message + QStringLiteral("\r\nThe smallest amount is ") + numberForm(l, true, mostWhole, 99);
+    default:
+        return message + QStringLiteral("\r\nType the amount in the form ") + numberForm(l, false, 1234, 56);
+    }
 }
 
 QDate parseDate(const QString& text) {

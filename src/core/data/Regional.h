@@ -25,11 +25,15 @@ QString shortDate(const QDate& date);
 QString dateTimeText(const QDateTime& when);
 
 // A whole number in the user's form, with its group marks: "12,800" in the home locale, "12.800" in German.
+// Where the locale leaves a four-digit number whole it groups every three digits from the fifth on:
+// "9999" and "1 000 000" in Polish.
 QString numberText(qint64 n);
 
-// An amount in the user's currency form, in the user's digits, rounded (half away from zero) to the
-// decimals the currency shows: "$1,234.50" and "-$12.35" in the home locale, "1.234,50 €" and
-// "-12,35 €" in German, "-1 168,25 €" in French. A negative amount carries the locale's sign.
+// An amount in the user's currency form, in the user's digits and groups (as numberText), rounded (half
+// away from zero) to the decimals the currency shows: "$1,234.50" and "-$12.35" in the home locale,
+// "1.234,50 €" and "-12,35 €" in German, "-1 168,25 €" in French, "1 000 000,00 zł" in Polish. A negative
+// amount carries the locale's sign. A currency without decimals shows an amount with a fraction with
+// the decimals it has, never as another amount: "￥12,500" and "￥12,500.5" in Japanese.
 QString moneyText(Currency amount);
 
 // An amount as an edit box shows it: the currency form with every decimal the amount has, at least
@@ -38,8 +42,9 @@ QString moneyText(Currency amount);
 QString moneyEditText(Currency amount);
 
 // Reads an amount typed in the user's own form and nothing else: digits (the user's or ASCII ones)
-// with the user's decimal mark, at most as many decimals as an amount keeps (four), group marks only
-// where the user's form puts them, the user's currency sign before or after the number, and a
+// with the user's decimal mark, at most as many decimals as an amount keeps (four), at most 11 whole
+// digits, group marks either at every group of the number or nowhere ("9 999,99", "1 000 000,00" and
+// "1000000,00" in Polish), the user's currency sign before or after the number, and a
 // negative amount with a minus sign (or in parentheses where the locale's accountants write them so).
 // The marks of writing direction the locale's forms carry are passed over. Whatever moneyText and
 // moneyEditText show reads back, in every locale. False for anything else: "12,500.50" in German or
@@ -55,8 +60,9 @@ bool moneyBoxHolds(Currency amount);
 bool moneyBoxHolds(double amount);
 
 // The message that refuses a typed amount: the window's own words, then how to type an amount
-// ("Invalid Salary amount", then "Type the amount in the form 1,234.56").
-QString moneyRefusal(const QString& message);
+// ("Invalid Salary amount", then "Type the amount in the form 1,234.56"), or for an amount beyond what a
+// box holds the largest one in the user's form ("The largest amount is 99,999,999,999.99").
+QString moneyRefusal(const QString& message, const QString& typed);
 
 // Reads a date typed in the user's short form (leading zeros optional, a four-digit year) or in
 // ISO form (YYYY-MM-DD); invalid when it is neither, or when the data file could not keep it.

@@ -148,8 +148,11 @@ bool RecordReader::number(int i, double* out) {
 bool RecordReader::money(int i, double* out) {
     if (!number(i, out))
         return false;
-    if (moneyBoxHolds(*out))
+    // Rounded to the four decimals a box keeps, so that what is stored is the amount the windows show.
+    if (moneyBoxHolds(*out)) {
+        *out = Currency::fromDouble(*out).toDouble();
         return true;
+    }
     const QString most = mostMoney().toString(4);
     problem = QStringLiteral("the %1 %2 is not an amount from -%3 to %3.").arg(m_names.at(i), shown(i), most);
     return false;

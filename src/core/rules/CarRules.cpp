@@ -137,6 +137,10 @@ CarRefusal carRefusal(const CarEntry& entry, const AskUser& ask) {
         return refuse(CarField::Driver, QString());
 
     if (!entry.salary)
-        return refuse(CarField::Salary, moneyRefusal(QStringLiteral("Invalid Salary amount")));
+        return refuse(CarField::Salary, salaryRefusal(entry.salaryTyped));
     return {};
+}
+
+QString salaryRefusal(const QString& typed) {
+    return moneyRefusal(QStringLiteral("Invalid Salary amount"), typed);
 }

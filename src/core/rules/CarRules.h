@@ -26,6 +26,7 @@ struct CarEntry {
     // whose options leave them out only for Top Bonus), or before (the Cars/Drivers panel and the import,
     // which ask them only of a car or driver).
     bool typeAskedLast = false;
+    QString salaryTyped{};          // the box's text, for the words of its refusal
 };
 
 // The field a refusal concerns, for the window to put the focus in.
@@ -49,6 +50,10 @@ CarRefusal carStoreRefusal(const CarEntry& entry, StoredCars& stored);
 // The windows' save: carStoreRefusal against the entries as stored now; then a driver not stored yet
 // has its name checked by the user (ask), since the windows keep the name once stored; then the salary.
 CarRefusal carRefusal(const CarEntry& entry, const AskUser& ask);
+
+// "Invalid Salary amount" and how to type one, or the largest amount when the text typed in a salary
+// box is beyond it: the car editor's box says it when left, the save when it holds no amount.
+QString salaryRefusal(const QString& typed);
 
 // "Duplicate Car" when another car of the entry's race type has its number text, else "".
 QString duplicateCarRefusal(const CarEntry& entry);

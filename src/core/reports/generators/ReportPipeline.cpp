@@ -428,8 +428,7 @@ QString cellDate(const QVariant& value) {
 }
 
 QString cellMoney(const QVariant& value) {
-    const Currency amount = Currency::fromVariant(value);
-    return ReportRequestState::inProgress() ? ReportRequestState::current().moneyText(amount) : moneyText(amount);
+    return moneyText(Currency::fromVariant(value));
 }
 
 QString carNumberOrder(const QString& column) {

@@ -277,10 +277,3 @@ const QString& ReportRequestState::dateText(const QDate& date) {
         it = m_dateTexts.insert(date.toJulianDay(), shortDate(date));
     return *it;
 }
-
-const QString& ReportRequestState::moneyText(Currency amount) {
-    auto it = m_moneyTexts.constFind(amount.units());
-    if (it == m_moneyTexts.constEnd())
-        it = m_moneyTexts.insert(amount.units(), ::moneyText(amount));
-    return *it;
-}

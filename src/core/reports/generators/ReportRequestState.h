@@ -115,11 +115,10 @@ public:
     // Each team's and car's bonus sums over the league's races of its race type up to the race.
     const QHash<TeamAndCar, BonusSums>& seasonBonuses(int leagueNmbr, int raceNmbr);
 
-    // A date and an amount in the user's forms, which stay as they are while a request runs: a page
-    // shows the same few on many rows, and formatting each anew cost the team cars and teams per
-    // car/driver pages a third of their time (bench/reports).
+    // A date in the user's form, which stays as it is while a request runs: a page shows the same few
+    // on many rows, and formatting each anew cost the team cars and teams per car/driver pages a third
+    // of their time (bench/reports).
     const QString& dateText(const QDate& date);
-    const QString& moneyText(Currency amount);
 
 private:
     // The outermost ReportRunScope begins and ends the request.
@@ -148,5 +147,5 @@ private:
     QHash<QPair<int, int>, QHash<int, qint64>> m_seasonPoints;
     QHash<int, QHash<int, std::pair<QString, QString>>> m_teamNames; // name and owner by team, by league
     QHash<QPair<int, int>, QHash<TeamAndCar, BonusSums>> m_seasonBonuses;
-    QHash<qint64, QString> m_dateTexts, m_moneyTexts;
+    QHash<qint64, QString> m_dateTexts;
 };

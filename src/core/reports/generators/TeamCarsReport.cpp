@@ -1,6 +1,7 @@
 #include "reports/generators/TeamCarsReport.h"
 
 #include "data/IDatabase.h"
+#include "data/Regional.h"
 #include "data/SqlText.h"
 #include "data/cGroup.h"
 #include "data/cLeagueTeams.h"
@@ -81,8 +82,7 @@ void writeTeamTotals(ReportPage& page, Currency lockedSum, Currency currentSum) 
         case ColLockedSalary:
         case ColSalary: {
             const Currency sum = column == ColLockedSalary ? lockedSum : currentSum;
-            page.writeLine(dataCell(size, color,
-                                    QStringLiteral("<B>") + cellMoney(sum.toDouble()) + QStringLiteral("</B>"),
+            page.writeLine(dataCell(size, color, QStringLiteral("<B>") + moneyText(sum) + QStringLiteral("</B>"),
                                     QStringLiteral("right"), QStringLiteral("1")));
             break;
         }

@@ -19,6 +19,7 @@ CarEntry CarForm::entry(int carNmbr) const {
     Currency salary;
     if (readMoney(m_fields.salary, &salary))
         car.salary = salary;
+    car.salaryTyped = m_fields.salary->text();
     return car;
 }
 

@@ -3,7 +3,6 @@
 #include "editors/teams/CarForm.h"
 
 #include "data/Feedback.h"
-#include "data/Regional.h"
 #include "data/SqlText.h"
 #include "data/cCar.h"
 #include "data/cGroupCollection.h"
@@ -257,7 +256,7 @@ bool frmCar::salaryLeft() {
     Currency amount;
     if (!readMoney(txtSalary, &amount)) {
         // A blank salary is refused too.
-        showValidation(moneyRefusal(QStringLiteral("Invalid Salary amount")));
+        showValidation(salaryRefusal(txtSalary->text()));
         return false;
     }
     m_car->setSalary(amount);

@@ -52,6 +52,11 @@ void repaintBeforeTransfer() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+// The refusal of what the Salary Cap box holds: leaving it and saving with it say the same.
+QString salaryCapRefusal(const QLineEdit* box) {
+    return moneyRefusal(QStringLiteral("Invalid Salary Cap amount"), box->text());
+}
+
 // A drop-lowest count: any number the money boxes accept, rounded half to even into 16 bits.
 bool parseDropLowest(const QString& text, int* count) {
     Currency amount;
@@ -252,7 +257,7 @@ void frmLeague::fillWith(cLeague& league) {
 bool frmLeague::salaryCapLeft() {
     Currency cap;
     if (!readMoney(txtSalaryCap, &cap)) {
-        showValidation(moneyRefusal(QStringLiteral("Invalid Salary Cap amount")));
+        showValidation(salaryCapRefusal(txtSalaryCap));
         return false;
     }
     m_league->setSalaryCap(cap);
@@ -485,7 +490,7 @@ bool frmLeague::saveLeague() {
         return refuse(QStringLiteral("Race Type is a required field"), cmbRaceType);
     Currency cap;
     if (!readMoney(txtSalaryCap, &cap))
-        return refuse(moneyRefusal(QStringLiteral("Invalid Salary Cap amount")), txtSalaryCap);
+        return refuse(salaryCapRefusal(txtSalaryCap), txtSalaryCap);
     int dropLowest = 0;
     if (!parseDropLowest(txtDropLowest->text(), &dropLowest))
         return refuse(QStringLiteral("Invalid Drop Lowest amount"), txtDropLowest);
