@@ -26,7 +26,7 @@ struct CarEntry {
     // whose options leave them out only for Top Bonus), or before (the Cars/Drivers panel and the import,
     // which ask them only of a car or driver).
     bool typeAskedLast = false;
-    QString salaryTyped{};          // the box's text, for the words of its refusal
+    QString salaryTyped{}; // the box's text, for the words of its refusal
 };
 
 // The field a refusal concerns, for the window to put the focus in.
