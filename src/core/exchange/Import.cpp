@@ -46,7 +46,6 @@ private:
     int m_shown = -1;
 };
 
-// The clashes in the races the file brought results for; false after a failing query.
 // Two entries on one place of a race the file brought results for.
 struct RaceClash {
     int race = 0;
@@ -55,10 +54,15 @@ struct RaceClash {
 
 // The clashes in the races the file brought results for; false after a failing query.
 bool findPlaceClashes(const QSet<int>& races, QList<RaceClash>* out) {
+    // In race order, the order of the results' key: by then a large import has pushed most of its pages out of the
+    // engine's cache, and races in the set's own order read and decrypted each page again for every race on it
+    // (bench/import: the check took 0.4-0.7 s in order, 0.8-2.2 s out of it).
+    QList<int> inOrder(races.cbegin(), races.cend());
+    std::sort(inOrder.begin(), inOrder.end());
     IDatabase db;
     // (place, car) of one race: a large file brings results for thousands of races.
     QList<std::pair<int, int>> placedCars;
-    for (const int race : races) {
+    for (const int race : std::as_const(inOrder)) {
         placedCars.clear();
         if (!db.forEachRow(QStringLiteral("SELECT place, car_nmbr FROM results WHERE race_nmbr = ? AND place <> 0"),
                            {race}, [&](const SqlRowView& row) {
