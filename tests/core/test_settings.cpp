@@ -3,6 +3,7 @@
 #include "data/Paths.h"
 #include "data/TextFiles.h"
 #include "exchange/FtpTransfer.h"
+#include "exchange/Import.h"
 #include "platform/Profile.h"
 #include "platform/SaveFile.h"
 

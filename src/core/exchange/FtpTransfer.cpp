@@ -899,12 +899,6 @@ bool putFtpFile(const QString& localPath, const QString& remoteFolder) {
     return held == Held::Page || sayUnconfirmed(held, name, stored, pageBytes, true);
 }
 
-void removeInterruptedDownloads() {
-    // The series files of the two series, their race schedules, and the results of a day.
-    removeLeftCopies(importsDir(),
-                     QStringLiteral("(wc|f1)(cars|drivers|carraces|driverraces)\\.qvi|wc[cd]\\d{8}\\.qvi"));
-}
-
 bool downloadFile(const QString& fileName) {
     // Series files are plain names inside the download folder; anything else would fetch from
     // elsewhere on the server.

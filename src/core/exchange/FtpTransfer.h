@@ -93,9 +93,6 @@ bool putFtpFile(const QString& localPath, const QString& remoteFolder);
 // Fetches one series file from the download server into importsDir(); true when it arrived. The
 // first step that fails is reported, in one box, and ends the download.
 bool downloadFile(const QString& fileName);
-// Removes from importsDir() the copies of series files that a program stopped while it downloaded them left
-// there (wccars.qvi.XXXXXX): only of the names the program downloads, never a file of the user's.
-void removeInterruptedDownloads();
 
 // The current remote folder ("" for the login folder); for tests and diagnostics.
 QString currentFtpDirectory();

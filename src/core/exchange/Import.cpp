@@ -8,6 +8,7 @@
 #include "data/cConnection.h"
 #include "exchange/FtpTransfer.h"
 #include "exchange/ImportLines.h"
+#include "platform/SaveFile.h"
 #include "platform/TextLines.h"
 #include "posting/Scoring.h"
 #include "posting/cRaces.h"
@@ -288,6 +289,13 @@ QString raceScheduleFileName(int raceTypeNmbr, int carTypeNmbr) {
 QString resultsFileName(int carTypeNmbr, const QDate& raceDate) {
     return (carTypeNmbr == cCar::DriverType ? QStringLiteral("wcd") : QStringLiteral("wcc")) +
            raceDate.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".qvi");
+}
+
+void removeInterruptedDownloads() {
+    // Every name the functions above download: the series files of the two series, their race schedules,
+    // and the results of a day. A name added above is added here too.
+    removeLeftCopies(importsDir(),
+                     QStringLiteral("(wc|f1)(cars|drivers|carraces|driverraces)\\.qvi|wc[cd]\\d{8}\\.qvi"));
 }
 
 bool importRaceResults(int carTypeNmbr, const QDate& raceDate) {

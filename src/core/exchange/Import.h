@@ -51,6 +51,9 @@ bool downloadAndImport(const QString& fileName);
 QString raceScheduleFileName(int raceTypeNmbr, int carTypeNmbr);
 // The results file of a Wexford Cup race: "wcc" (cars) or "wcd" (drivers), the date as yyyymmdd, ".qvi".
 QString resultsFileName(int carTypeNmbr, const QDate& raceDate);
+// Removes from importsDir() the copies of series files that a program stopped while it downloaded them left
+// there (wccars.qvi.XXXXXX): only of the names the program downloads, never a file of the user's.
+void removeInterruptedDownloads();
 // A Wexford Cup race's results: the car or driver list first, then the race day's results file.
 // False when either download (or its import) failed.
 bool importRaceResults(int carTypeNmbr, const QDate& raceDate);

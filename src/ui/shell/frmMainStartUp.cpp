@@ -7,6 +7,7 @@
 #include "data/Regional.h"
 #include "data/cConnection.h"
 #include "exchange/FtpTransfer.h"
+#include "exchange/Import.h"
 #include "kit/Twips.h"
 #include "platform/Clock.h"
 #include "platform/SaveFile.h"
