@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -104,23 +105,7 @@ public:
             g_unchecked = nullptr;
         if (m_check())
             return false;
-        if (reason == Qt::MouseFocusReason)
-            if (auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget()))
-                button->installEventFilter(new SwallowClick(button));
-        // Given back after the focus change under way has finished. Posted to the application, not
-        // the box, so the flag is cleared even when the window is gone before the call runs.
-        QPointer<QLineEdit> box = m_box;
-        g_refocusing = true;
-        QMetaObject::invokeMethod(
-            qApp,
-            [box] {
-                if (box) {
-                    box->setFocus(Qt::OtherFocusReason);
-                    box->selectAll();
-                }
-                g_refocusing = false;
-            },
-            Qt::QueuedConnection);
+        giveFocusBack(m_box, reason);
         return false;
     }
 
@@ -381,8 +366,27 @@ bool skipsLeaveChecks(const QWidget* widget) {
     return widget && widget->property(kSkipLeaveChecks).toBool();
 }
 
-void swallowThisClick(QAbstractButton* button) {
-    button->installEventFilter(new SwallowClick(button));
+void giveFocusBack(QWidget* field, Qt::FocusReason leftBy) {
+    if (leftBy == Qt::MouseFocusReason)
+        if (auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget()))
+            button->installEventFilter(new SwallowClick(button));
+    // Given back after the focus change under way has finished. Posted to the application, not the
+    // field, so the flag is cleared even when the window is gone before the call runs.
+    QPointer<QWidget> refused = field;
+    g_refocusing = true;
+    QMetaObject::invokeMethod(
+        qApp,
+        [refused] {
+            if (refused && refused->isVisible()) {
+                refused->setFocus(Qt::OtherFocusReason);
+                if (auto* list = qobject_cast<QComboBox*>(refused.data()); list && list->lineEdit())
+                    list->lineEdit()->selectAll();
+                else if (auto* box = qobject_cast<QLineEdit*>(refused.data()))
+                    box->selectAll();
+            }
+            g_refocusing = false;
+        },
+        Qt::QueuedConnection);
 }
 
 void focusWithoutLeaveChecks(QWidget* field) {

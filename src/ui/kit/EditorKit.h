@@ -135,9 +135,10 @@ void installLeaveCheck(QLineEdit* box, std::function<bool()> check);
 // Focus moving to this widget runs no leave check (a Cancel button that drops the edits anyway).
 void skipLeaveChecks(QWidget* widget);
 bool skipsLeaveChecks(const QWidget* widget);
-// The button does not act on the click being delivered now, whose press took the focus from an entry
-// that was then refused and given the focus back.
-void swallowThisClick(QAbstractButton* button);
+// Gives a field whose leave was refused the focus back, with its whole text selected, once the focus
+// change under way has finished: the field that took the focus meanwhile runs no leave check as it loses
+// it again, and a button whose press took the focus (leftBy a mouse click) does not act on that click.
+void giveFocusBack(QWidget* field, Qt::FocusReason leftBy);
 // Runs the leave check of the box the user was typing in, as if it were left now: the box that has
 // the focus, or a box left for a widget that skips the checks (Cancel) or hidden by a tab switch.
 // A refused box gets the focus back with its text selected. True when there is nothing to check or

@@ -4,35 +4,9 @@
 #include "data/cCarCollection.h"
 #include "kit/EditorKit.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
-
-namespace {
-
-// A refused entry gets the focus back once the focus change under way has finished, with its text
-// selected (an editable list's text too); a button whose press took the focus does not act on it.
-void giveFocusBack(QWidget* field, const QFocusEvent* event) {
-    if (event->reason() == Qt::MouseFocusReason)
-        if (auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget()))
-            swallowThisClick(button);
-    QPointer<QWidget> refused = field;
-    QMetaObject::invokeMethod(
-        qApp,
-        [refused] {
-            if (!refused || !refused->isVisible())
-                return;
-            refused->setFocus(Qt::OtherFocusReason);
-            if (auto* list = qobject_cast<QComboBox*>(refused.data()); list && list->lineEdit())
-                list->lineEdit()->selectAll();
-            else if (auto* box = qobject_cast<QLineEdit*>(refused.data()))
-                box->selectAll();
-        },
-        Qt::QueuedConnection);
-}
-
-} // namespace
 
 TypedEntryBox::TypedEntryBox(const cCarCollection& entries, QString listOf, QWidget* parent)
     : QComboBox(parent), m_entries(entries), m_listOf(std::move(listOf)) {
@@ -108,6 +82,6 @@ void TypedEntryBox::focusOutEvent(QFocusEvent* event) {
     emit left();
     if (checked && !named) {
         showValidation(refusal(currentText().trimmed()));
-        giveFocusBack(m_focusBack ? m_focusBack.data() : this, event);
+        giveFocusBack(m_focusBack ? m_focusBack.data() : this, event->reason());
     }
 }
